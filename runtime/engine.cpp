@@ -1,0 +1,97 @@
+#include "runtime/engine.h"
+
+namespace rt {
+
+Engine::Engine(float contentWidth, float contentHeight)
+    : width_(contentWidth),
+      height_(contentHeight),
+      screenLayer_(root_.addGroup()),
+      curtain_(root_.addRoundRect(contentWidth / 2, contentHeight / 2, contentWidth * 4,
+                                  contentHeight * 4, 0, {0, 0, 0, 1})),
+      overlays_(root_.addGroup()),
+      screens_(screenLayer_, curtain_, scheduler_) {
+  screenLayer_.name = "screens";
+  curtain_.name = "fade";
+  curtain_.alpha = 0;
+  overlays_.name = "overlays";
+}
+
+void Engine::run(const std::function<void()>& handler) {
+  ++depth_;
+  handler();
+  --depth_;
+  dirty_ = true;
+  if (depth_ == 0) settle();
+}
+
+void Engine::settle() {
+  ++depth_;
+  screens_.flush();
+  --depth_;
+  root_.sweep();
+  screens_.releaseRemoved();
+}
+
+void Engine::advance(double now) {
+  if (scheduler_.animating()) dirty_ = true;
+  scheduler_.advanceTo(now, [this](const Scheduler::Action& action) { run(action); });
+}
+
+Node* Engine::hitTest(float x, float y) {
+  // Depth-first from the top: the last child is drawn last, so it is asked first.
+  std::function<Node*(Group&)> search = [&](Group& group) -> Node* {
+    const auto& children = group.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      Node& node = **it;
+      if (node.discarded() || !node.visible || node.alpha <= 0) continue;
+      if (node.kind() == Node::Kind::Group) {
+        if (Node* hit = search(static_cast<Group&>(node))) return hit;
+      }
+      if (node.takesTouches() && node.enabled && node.bounds().contains(x, y)) return &node;
+    }
+    return nullptr;
+  };
+  return search(root_);
+}
+
+void Engine::touch(TouchPhase phase, float x, float y) {
+  if (phase == TouchPhase::Began) {
+    focus_.reset();
+    if (!settled()) return;
+    run([&] {
+      Node* hit = hitTest(x, y);
+      if (hit == nullptr) return;
+      focus_ = Ref<Node>(*hit);
+      focusGeneration_ = screens_.generation();
+      deliver(phase, x, y);
+    });
+    return;
+  }
+  if (phase == TouchPhase::Cancelled) {
+    cancelTouch();
+    return;
+  }
+  run([&] { deliver(phase, x, y); });
+  if (phase == TouchPhase::Ended) focus_.reset();
+}
+
+void Engine::cancelTouch() {
+  run([&] {
+    Node* node = focus_.get();
+    deliver(TouchPhase::Cancelled, node ? node->bounds().centerX() : 0,
+            node ? node->bounds().centerY() : 0);
+  });
+  focus_.reset();
+}
+
+void Engine::deliver(TouchPhase phase, float x, float y) {
+  Node* node = focus_.get();
+  // A touch whose object went away, was disabled, or whose screen changed ends silently.
+  if (node == nullptr || !node->enabled || focusGeneration_ != screens_.generation()) return;
+  if (phase == TouchPhase::Ended && !node->bounds().contains(x, y)) phase = TouchPhase::Cancelled;
+  if (!node->onTouch) return;
+  TouchHandler handler = node->onTouch;  // the handler may replace or discard its own object
+  handler(TouchEvent{phase, x, y, *node});
+}
+
+}  // namespace rt
