@@ -42,6 +42,7 @@ class Engine {
   std::optional<double> nextTimerDue() const { return scheduler_.nextTimerDue(); }
   bool dirty() const { return dirty_; }
   void clearDirty() { dirty_ = false; }
+  void markDirty() { dirty_ = true; }  // the window needs drawing again (resize, expose)
 
  private:
   void settle();

@@ -1,0 +1,28 @@
+// What the loop needs from a platform: input, a clock, drawing. The SDL backend is one; the
+// headless one used by tests is another.
+#pragma once
+
+#include <filesystem>
+
+#include "runtime/asset_paths.h"
+#include "runtime/engine.h"
+#include "runtime/text_metrics.h"
+#include "runtime/viewport.h"
+
+namespace rt {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Waits up to timeoutMs (0: not at all, below 0: until something arrives) for input and feeds
+  // it to the engine as touches in content units. False once the user has asked to quit.
+  virtual bool pumpEvents(Engine& engine, double timeoutMs) = 0;
+  virtual void render(Engine& engine) = 0;  // draws engine.root() and shows it
+  virtual bool writeScreenshot(Engine& engine, const std::filesystem::path& png) = 0;
+  virtual double nowMs() = 0;  // monotonic wall clock
+  virtual const Viewport& viewport() const = 0;
+  virtual TextMetrics& textMetrics() = 0;
+  virtual const AssetPaths& assets() const = 0;
+};
+
+}  // namespace rt
