@@ -1,0 +1,321 @@
+#include "runtime/box_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = testing::TempDir() + "kestrand-box-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+class BoxStoreTest : public testing::Test {
+ protected:
+  fs::path file(const std::string& name) const { return dir_.path() / name; }
+  TempDir dir_;
+};
+
+TEST_F(BoxStoreTest, SavedValuesReadBackFromAFreshStoreAsExactBytes) {
+  testing::internal::CaptureStderr();
+  {
+    rt::BoxStore store(dir_.path());
+    rt::Box& one = store.open("skips");
+    one.set("skips", 5);
+    EXPECT_TRUE(one.save());
+    EXPECT_EQ(readFile(file("skips.json")), "{\"skips\":5}\n");
+    one.set("skips", 12);
+    EXPECT_TRUE(one.save());
+
+    rt::Box& several = store.open("mixed");
+    several.set("zeta", 2147483647);  // set out of order: the file lists keys sorted
+    several.set("alpha", 0);
+    several.set("mid", 31);
+    EXPECT_TRUE(several.save());
+  }
+  EXPECT_EQ(readFile(file("skips.json")), "{\"skips\":12}\n");
+  EXPECT_EQ(readFile(file("mixed.json")), "{\"alpha\":0,\"mid\":31,\"zeta\":2147483647}\n");
+  EXPECT_FALSE(fs::exists(file("skips.json.tmp")));
+
+  rt::BoxStore fresh(dir_.path());
+  EXPECT_EQ(fresh.open("skips").get("skips"), 12);
+  rt::Box& mixed = fresh.open("mixed");
+  EXPECT_EQ(mixed.get("alpha"), 0);
+  EXPECT_EQ(mixed.get("mid"), 31);
+  EXPECT_EQ(mixed.get("zeta"), 2147483647);
+  EXPECT_EQ(mixed.get("skips"), std::nullopt);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(BoxStoreTest, OpenReadsTheFileOnceAndKeepsOneBoxPerName) {
+  writeFile(file("hints.json"), "{\"hints\":3}\n");
+  rt::BoxStore store(dir_.path());
+  rt::Box& first = store.open("hints");
+  store.open("other");  // more boxes must not move the first one
+  writeFile(file("hints.json"), "{\"hints\":40}\n");
+  rt::Box& again = store.open("hints");
+  EXPECT_EQ(&first, &again);
+  EXPECT_EQ(again.name(), "hints");
+  EXPECT_EQ(again.get("hints"), 3);
+}
+
+TEST_F(BoxStoreTest, MissingFileIsSilentAndCreatesNothing) {
+  testing::internal::CaptureStderr();
+  rt::BoxStore store(dir_.path() / "new" / "nested");
+  EXPECT_EQ(store.open("skips").get("skips"), std::nullopt);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(fs::is_directory(dir_.path() / "new" / "nested"));
+  EXPECT_TRUE(fs::is_empty(dir_.path() / "new" / "nested"));
+}
+
+TEST_F(BoxStoreTest, LeftoverTemporaryFileIsRemovedOnOpen) {
+  writeFile(file("skips.json"), "{\"skips\":3}\n");
+  writeFile(file("skips.json.tmp"), "{\"skips\":9");  // a save cut short
+  testing::internal::CaptureStderr();
+  rt::BoxStore store(dir_.path());
+  EXPECT_EQ(store.open("skips").get("skips"), 3);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(fs::exists(file("skips.json.tmp")));
+}
+
+struct ContentCase {
+  const char* label;
+  std::string content;
+  std::optional<std::int64_t> skips;  // what key "skips" reads as
+  const char* fault;                  // expected in the one diagnostic; nullptr: none
+};
+
+TEST_F(BoxStoreTest, ContentIsReadOnlyAsWholeNumbersInRangeAndBadFilesAreRewrittenClean) {
+  const std::vector<ContentCase> cases = {
+      {"zero", "{\"skips\":0}\n", 0, nullptr},
+      {"largest", "{\"skips\":2147483647}", 2147483647, nullptr},
+      {"spaced", " { \"skips\" : 7 }\n\n", 7, nullptr},
+      {"empty", "", std::nullopt, "empty"},
+      {"blank", "  \n", std::nullopt, "empty"},
+      {"truncated", "{\"skips\":4", std::nullopt, "truncated"},
+      {"unparsable", "{skips:4}\n", std::nullopt, "not valid JSON"},
+      {"trailing junk", "{\"skips\":4}x", std::nullopt, "not valid JSON"},
+      {"binary", std::string("\0\xff\x01", 3), std::nullopt, "not valid JSON"},
+      {"array", "[4]\n", std::nullopt, "not an object"},
+      {"bare number", "4\n", std::nullopt, "not an object"},
+      {"string", "{\"skips\":\"4\"}", std::nullopt, "string"},
+      {"null", "{\"skips\":null}", std::nullopt, "null"},
+      {"boolean", "{\"skips\":true}", std::nullopt, "boolean"},
+      {"nested", "{\"skips\":{\"skips\":4}}", std::nullopt, "object"},
+      {"negative", "{\"skips\":-1}", std::nullopt, "below 0"},
+      {"too big", "{\"skips\":2147483648}", std::nullopt, "above 2147483647"},
+      {"past 64 bits", "{\"skips\":99999999999999999999}", std::nullopt, "not a whole number"},
+      {"fraction", "{\"skips\":4.5}", std::nullopt, "not a whole number"},
+      {"float form", "{\"skips\":4.0}", std::nullopt, "not a whole number"},
+      {"good key beside a bad one", "{\"other\":\"x\",\"skips\":3}", 3, "\"other\""},
+  };
+  for (const ContentCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    const TempDir dir;
+    const fs::path path = dir.path() / "skips.json";
+    writeFile(path, c.content);
+
+    testing::internal::CaptureStderr();
+    rt::BoxStore store(dir.path());
+    rt::Box& box = store.open("skips");
+    const std::vector<std::string> diagnostics = lines(testing::internal::GetCapturedStderr());
+
+    EXPECT_EQ(box.get("skips"), c.skips);
+    if (c.fault == nullptr) {
+      EXPECT_TRUE(diagnostics.empty());
+      continue;
+    }
+    ASSERT_EQ(diagnostics.size(), 1u);
+    EXPECT_EQ(diagnostics[0].rfind("kestrand: ", 0), 0u) << diagnostics[0];
+    EXPECT_NE(diagnostics[0].find(path.string()), std::string::npos) << diagnostics[0];
+    EXPECT_NE(diagnostics[0].find(c.fault), std::string::npos) << diagnostics[0];
+
+    box.set("skips", box.get("skips").value_or(5));
+    EXPECT_TRUE(box.save());
+    const std::string clean = "{\"skips\":" + std::to_string(box.get("skips").value_or(-1)) + "}\n";
+    EXPECT_EQ(readFile(path), clean);
+  }
+}
+
+TEST_F(BoxStoreTest, SaveFailsCleanlyWhenTheFolderCannotExist) {
+  writeFile(file("plain-file"), "not a folder\n");
+  const fs::path dir = file("plain-file") / "data";
+
+  testing::internal::CaptureStderr();
+  rt::BoxStore store(dir);
+  const std::vector<std::string> created = lines(testing::internal::GetCapturedStderr());
+  ASSERT_EQ(created.size(), 1u);
+  EXPECT_NE(created[0].find(dir.string()), std::string::npos) << created[0];
+
+  testing::internal::CaptureStderr();
+  rt::Box& box = store.open("skips");  // nothing there to read: silent, like a first launch
+  box.set("skips", 4);
+  EXPECT_FALSE(box.save());
+  const std::vector<std::string> saved = lines(testing::internal::GetCapturedStderr());
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].rfind("kestrand: ", 0), 0u);
+  EXPECT_NE(saved[0].find((dir / "skips.json").string()), std::string::npos) << saved[0];
+  EXPECT_NE(saved[0].find(std::error_code(ENOTDIR, std::generic_category()).message()),
+            std::string::npos)
+      << saved[0];
+  EXPECT_EQ(box.get("skips"), 4);
+}
+
+TEST_F(BoxStoreTest, FailedRenameLeavesTheOldStateAndNoTemporaryFile) {
+  fs::create_directories(file("skips.json") / "in-the-way");  // a folder where the file goes
+  rt::BoxStore store(dir_.path());
+  rt::Box& box = store.open("skips");
+  box.set("skips", 8);
+
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(box.save());
+  const std::vector<std::string> saved = lines(testing::internal::GetCapturedStderr());
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_NE(saved[0].find(file("skips.json").string()), std::string::npos) << saved[0];
+  EXPECT_NE(saved[0].find("renam"), std::string::npos) << saved[0];
+  EXPECT_FALSE(fs::exists(file("skips.json.tmp")));
+  EXPECT_TRUE(fs::is_directory(file("skips.json") / "in-the-way"));
+  EXPECT_EQ(box.get("skips"), 8);
+}
+
+TEST_F(BoxStoreTest, OutOfRangeValuesAreRefusedAndTheOldValueStands) {
+  rt::BoxStore store(dir_.path());
+  rt::Box& box = store.open("skips");
+  box.set("skips", 6);
+  testing::internal::CaptureStderr();
+  box.set("skips", -1);
+  box.set("skips", std::int64_t{2147483648});
+  EXPECT_EQ(lines(testing::internal::GetCapturedStderr()).size(), 2u);
+  EXPECT_EQ(box.get("skips"), 6);
+}
+
+TEST_F(BoxStoreTest, BoxNamesCannotReachOutsideTheFolder) {
+  const fs::path inner = dir_.path() / "inner";
+  rt::BoxStore store(inner);
+  testing::internal::CaptureStderr();
+  rt::Box& box = store.open("../escaped");
+  box.set("n", 1);
+  EXPECT_FALSE(box.save());
+  EXPECT_EQ(lines(testing::internal::GetCapturedStderr()).size(), 2u);
+  EXPECT_FALSE(fs::exists(dir_.path() / "escaped.json"));
+  EXPECT_TRUE(fs::is_empty(inner));
+}
+
+// What the killed writer had got to, in memory shared across fork().
+struct WriterProgress {
+  std::atomic<std::int64_t> saving{0};  // value whose save is under way
+  std::atomic<std::int64_t> saved{0};   // last value whose save returned
+};
+static_assert(std::atomic<std::int64_t>::is_always_lock_free);
+
+[[noreturn]] void saveForever(const fs::path& dir, WriterProgress& progress) {
+  try {
+    rt::BoxStore store(dir);
+    rt::Box& box = store.open("crash");
+    std::int64_t value = box.get("n").value_or(0);
+    for (;;) {
+      ++value;
+      progress.saving.store(value);
+      box.set("n", value);
+      if (box.save()) progress.saved.store(value);
+    }
+  } catch (...) {
+  }
+  ::_exit(1);
+}
+
+TEST_F(BoxStoreTest, KilledMidSaveTheBoxHoldsTheOldOrTheNewValue) {
+  void* shared = ::mmap(nullptr, sizeof(WriterProgress), PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(shared, MAP_FAILED);
+  auto* progress = new (shared) WriterProgress;
+  {
+    rt::BoxStore store(dir_.path());
+    rt::Box& box = store.open("crash");
+    box.set("n", 1);
+    ASSERT_TRUE(box.save());
+  }
+
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("delay seed " + std::to_string(seed));
+  std::mt19937 delays(seed);
+  std::uniform_int_distribution<int> delayMicros(0, 2000);
+  std::int64_t onDisk = 1;
+  int killedMidSave = 0;
+  for (int round = 0; round < 300; ++round) {
+    progress->saving.store(onDisk);
+    progress->saved.store(onDisk);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) saveForever(dir_.path(), *progress);
+    std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(delays)));
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself in round " << round;
+
+    testing::internal::CaptureStderr();
+    rt::BoxStore fresh(dir_.path());
+    const std::optional<std::int64_t> value = fresh.open("crash").get("n");
+    const std::string diagnostics = testing::internal::GetCapturedStderr();
+    const std::int64_t saving = progress->saving.load();
+    const std::int64_t saved = progress->saved.load();
+    ASSERT_EQ(diagnostics, "") << "round " << round;
+    ASSERT_TRUE(value.has_value()) << "round " << round;
+    ASSERT_TRUE(*value == saved || *value == saving)
+        << "round " << round << ": read " << *value << ", saved " << saved << ", saving " << saving;
+    if (saving != saved) ++killedMidSave;
+    onDisk = *value;
+  }
+  EXPECT_GT(onDisk, 1) << "the writer never completed a save";
+  EXPECT_GT(killedMidSave, 0) << "no kill landed during a save";
+  RecordProperty("saves", static_cast<int>(onDisk));
+  RecordProperty("killed_mid_save", killedMidSave);
+  ::munmap(shared, sizeof(WriterProgress));
+}
+
+}  // namespace
