@@ -1,0 +1,12 @@
+#pragma once
+
+#include <memory>
+
+#include "app/game.h"
+#include "runtime/screen.h"
+
+namespace kestrand {
+
+std::unique_ptr<rt::Screen> makeQuestionScreen(Game& game, int number);
+
+}  // namespace kestrand

@@ -1,0 +1,24 @@
+#include "screens/register_screens.h"
+
+#include <string>
+
+#include "app/question_bank.h"
+#include "screens/question_screen.h"
+#include "screens/reload_screen.h"
+#include "screens/results_screen.h"
+#include "screens/title_screen.h"
+
+namespace kestrand {
+
+void registerScreens(Game& game) {
+  rt::ScreenManager& screens = game.engine.screens();
+  screens.add("start", [&game] { return makeTitleScreen(game); });
+  for (int number = 1; number <= QuestionBank::kSize; ++number) {
+    screens.add("ques" + std::to_string(number),
+                [&game, number] { return makeQuestionScreen(game, number); });
+  }
+  screens.add("next", [&game] { return makeResultsScreen(game); });
+  screens.add("sceneRestart", [&game] { return makeReloadScreen(game); });
+}
+
+}  // namespace kestrand

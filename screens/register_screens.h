@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/game.h"
+
+namespace kestrand {
+
+// Names every screen of the game with the screen manager.
+void registerScreens(Game& game);
+
+}  // namespace kestrand

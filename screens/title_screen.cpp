@@ -1,0 +1,102 @@
+// The title screen "start": loading it begins a new game; Start opens question one.
+#include "screens/title_screen.h"
+
+#include <string>
+
+#include "app/question_bank.h"
+
+namespace kestrand {
+
+namespace {
+
+constexpr const char* kShareSubject = "Are you a Kestrand fan?";
+constexpr const char* kShareIntro = "You think you know Kestrand?, iTunes-";
+
+class TitleScreen final : public rt::Screen {
+ public:
+  explicit TitleScreen(Game& game) : game_(game) {
+    GameState& state = game_.state;
+    state.numberCorrect = 0;
+    state.isCorrect = true;
+    state.Hints = 50;
+    state.Skips = 10;
+    state.Removes = 10;
+  }
+
+  void create() override {
+    rt::ScreenManager& screens = game_.engine.screens();
+    screens.remove("next");
+    for (int n = 1; n <= QuestionBank::kSize; ++n) {
+      screens.remove("ques" + std::to_string(n));
+      game_.console.line(std::to_string(n));
+    }
+    const float w = game_.w, h = game_.h;
+    view().addImage("startPage.png", w / 2, h / 2, w, h).alpha = 0.8f;
+    view().addImage("title.png", w / 2, h / 2, w, h);
+    view().addImage("sorvel5.jpg", w / 2, h / 2, w, h).alpha = 0.2f;
+  }
+
+  void enter() override {
+    const float w = game_.w, h = game_.h;
+
+    auto& start = view().addImage("start.png", w / 2, h - 330, 400, 100);
+    start.name = "start";
+    start.onTouch = [this](const rt::TouchEvent& e) { startA(e); };
+
+    auto& review = view().addImage("review-button.png", w / 2, h - 200, 350, 70);
+    review.name = "review";
+    review.onTouch = [this](const rt::TouchEvent& e) { reviewGame(e); };
+
+    auto& email = view().addImage("email.png", w - 70, h / 2 + 120, 70, 70);
+    email.name = "email";
+    email.onTouch = [this](const rt::TouchEvent& e) { onTouchE(e); };
+
+    auto& text = view().addImage("text.png", w - 70, h / 2 + 220, 70, 70);
+    text.name = "text";
+    text.onTouch = [this](const rt::TouchEvent& e) { onTouchText(e); };
+  }
+
+ private:
+  void startA(const rt::TouchEvent& e) {
+    if (e.phase == rt::TouchPhase::Began) {
+      game_.playClick();
+      e.target.scaleX *= 1.2f;
+      e.target.scaleY *= 1.2f;
+    } else if (e.phase == rt::TouchPhase::Ended) {
+      game_.engine.screens().goTo("ques1", {200});
+    }
+  }
+
+  // NOTE: opens the store page once per tap, on release; every touch event would open it
+  // two or more times for a single tap.
+  void reviewGame(const rt::TouchEvent& e) {
+    if (e.phase == rt::TouchPhase::Ended) game_.native.openUrl(game_.storeLink());
+  }
+
+  void onTouchE(const rt::TouchEvent& e) {
+    if (e.phase == rt::TouchPhase::Began) {
+      game_.playClick();
+    } else if (e.phase == rt::TouchPhase::Ended) {
+      game_.native.composeEmail(kShareSubject, std::string(kShareIntro) + " " + game_.storeLink(),
+                                game_.documentsDir / "Screenshot.png");
+    }
+  }
+
+  void onTouchText(const rt::TouchEvent& e) {
+    if (e.phase == rt::TouchPhase::Began) {
+      game_.playClick();
+    } else if (e.phase == rt::TouchPhase::Ended) {
+      game_.native.composeSms(std::string(kShareIntro) + "  " + game_.storeLink());
+    }
+  }
+
+  Game& game_;
+};
+
+}  // namespace
+
+std::unique_ptr<rt::Screen> makeTitleScreen(Game& game) {
+  return std::make_unique<TitleScreen>(game);
+}
+
+}  // namespace kestrand
