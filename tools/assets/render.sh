@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Renders every image and sound of the game from assets/src/ and tools/assets/ into assets/.
+# Images: each SVG at its plain size and as "@2x" at twice the pixels.
+# Sounds: synthesised by synth_sounds.py, shaped with sox, encoded with lame.
+#
+# usage: tools/assets/render.sh [NAME...]   (no names: everything)
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+src="$root/assets/src"
+out="$root/assets"
+
+say() { echo "kestrand: $*" >&2; }
+die() {
+  say "$*"
+  exit 1
+}
+
+for tool in rsvg-convert convert identify sox soxi lame python3 fc-match; do
+  command -v "$tool" >/dev/null || die "render: '$tool' is missing (Debian: librsvg2-bin imagemagick sox libsox-fmt-mp3 lame python3 fontconfig)"
+done
+# Text in the artwork must come from these installed faces, never from a fallback.
+for face in "Comic Neue:bold" "Leckerli One"; do
+  got="$(fc-match -f '%{family}' "$face")"
+  [[ "$got" == "${face%%:*}"* ]] || die "render: font '$face' not installed (fonts-comic-neue, fonts-leckerli-one); fontconfig offers '$got'"
+done
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# name  extension  plain width  plain height
+images=(
+  "startPage png 800 1423"
+  "title png 800 1423"
+  "start png 400 100"
+  "email png 70 70"
+  "text png 70 70"
+  "review-button png 420 100"
+  "env1 jpg 800 1423"
+  "sorvel1 jpg 800 1423"
+  "sorvel2 jpg 800 1423"
+  "sorvel3 jpg 800 1423"
+  "sorvel4 jpg 800 1423"
+  "sorvel5 jpg 800 1423"
+  "template png 700 100"
+  "skips png 100 100"
+  "removes png 100 100"
+  "hints png 100 100"
+  "next1 png 420 130"
+)
+
+# Opaque full-screen PNGs drop their alpha channel: smaller files, faster decoding.
+opaque_png=" startPage "
+
+render_image() {
+  local name="$1" ext="$2" w="$3" h="$4" scale suffix pw ph raw dest
+  for scale in 1 2; do
+    suffix=""
+    [[ $scale == 2 ]] && suffix="@2x"
+    pw=$((w * scale))
+    ph=$((h * scale))
+    raw="$work/$name$suffix.png"
+    dest="$out/$name$suffix.$ext"
+    rsvg-convert -w "$pw" -h "$ph" -f png "$src/$name.svg" -o "$raw"
+    if [[ $ext == jpg ]]; then
+      convert "$raw" -background white -alpha remove -strip -sampling-factor 4:2:0 \
+        -quality 85 -interlace none "$dest"
+    else
+      local type=()
+      [[ $opaque_png == *" $name "* ]] && type=(-background white -alpha remove -alpha off)
+      convert "$raw" "${type[@]}" -strip -define png:compression-level=9 \
+        -define png:compression-filter=5 -define png:exclude-chunk=date,time "$dest"
+    fi
+    [[ "$(identify -format '%wx%h' "$dest")" == "${pw}x${ph}" ]] || die "render: $dest has the wrong size"
+    say "render: $name$suffix.$ext ${pw}x${ph} $(stat -c %s "$dest") bytes"
+  done
+}
+
+render_click() {
+  python3 "$here/synth_sounds.py" click "$work/click.wav"
+  # A touch of air after the tick so the encoder's last frame holds no cut-off.
+  sox -R "$work/click.wav" "$work/click-shaped.wav" highpass 300 gain -n -1 pad 0 0.01
+  lame --quiet --noreplaygain -m m -b 96 "$work/click-shaped.wav" "$out/click.mp3"
+  say "render: click.mp3 $(soxi -D "$out/click.mp3") s"
+}
+
+render_cheers() {
+  python3 "$here/synth_sounds.py" cheers "$work/cheers.wav"
+  # A hall around the crowd, presence for the whoops, then a level just under full scale.
+  sox -R "$work/cheers.wav" "$work/cheers-shaped.wav" highpass 90 equalizer 2500 1q +2 \
+    reverb 30 50 70 100 0 0 trim 0 4.0 fade t 0.02 4.0 0.8 gain -n -1.5
+  lame --quiet --noreplaygain -m j -b 128 "$work/cheers-shaped.wav" "$out/cheers.mp3"
+  say "render: cheers.mp3 $(soxi -D "$out/cheers.mp3") s"
+}
+
+wanted() {
+  [[ $# -eq 0 ]] && return 0
+  local n
+  for n in "${selection[@]}"; do [[ $n == "$1" ]] && return 0; done
+  return 1
+}
+
+selection=("$@")
+for entry in "${images[@]}"; do
+  read -r name ext w h <<<"$entry"
+  if [[ ${#selection[@]} -eq 0 ]] || wanted "$name"; then render_image "$name" "$ext" "$w" "$h"; fi
+done
+if [[ ${#selection[@]} -eq 0 ]] || wanted click; then render_click; fi
+if [[ ${#selection[@]} -eq 0 ]] || wanted cheers; then render_cheers; fi
+say "render: assets/ holds $(du -cb "$out"/*.png "$out"/*.jpg "$out"/*.mp3 | tail -1 | cut -f1) bytes"
