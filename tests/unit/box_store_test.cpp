@@ -247,6 +247,7 @@ TEST_F(BoxStoreTest, BoxNamesCannotReachOutsideTheFolder) {
 
 // What the killed writer had got to, in memory shared across fork().
 struct WriterProgress {
+  std::atomic<bool> ready{false};       // the box is open and the saves begin
   std::atomic<std::int64_t> saving{0};  // value whose save is under way
   std::atomic<std::int64_t> saved{0};   // last value whose save returned
 };
@@ -257,6 +258,7 @@ static_assert(std::atomic<std::int64_t>::is_always_lock_free);
     rt::BoxStore store(dir);
     rt::Box& box = store.open("crash");
     std::int64_t value = box.get("n").value_or(0);
+    progress.ready.store(true);
     for (;;) {
       ++value;
       progress.saving.store(value);
@@ -287,11 +289,17 @@ TEST_F(BoxStoreTest, KilledMidSaveTheBoxHoldsTheOldOrTheNewValue) {
   std::int64_t onDisk = 1;
   int killedMidSave = 0;
   for (int round = 0; round < 300; ++round) {
+    progress->ready.store(false);
     progress->saving.store(onDisk);
     progress->saved.store(onDisk);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) saveForever(dir_.path(), *progress);
+    // Time the kill from the first save, not from fork(), whose cost varies (sanitizers).
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!progress->ready.load() && std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::sleep_for(std::chrono::microseconds(20));
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(delays)));
     ASSERT_EQ(::kill(child, SIGKILL), 0);
     int status = 0;
