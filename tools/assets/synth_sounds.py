@@ -76,10 +76,11 @@ def add_clap(left, right, rng, start):
 
 
 def add_whoop(left, right, rng, start, dur, f0, f1, gain, pan):
-    """A 'woo-hoo' glide: a few harmonics weighted like an open vowel, with vibrato."""
+    """A 'woo-hoo' glide: a voice-like harmonic tone through vowel formants, with vibrato."""
     n = int(RATE * dur)
     phase = 0.0
     vib_rate = rng.uniform(5.0, 7.0)
+    breath = 0.0
     for i in range(n):
         j = start + i
         if j >= len(left):
@@ -89,16 +90,25 @@ def add_whoop(left, right, rng, start, dur, f0, f1, gain, pan):
         f = f0 + (f1 - f0) * math.sin(math.pi * min(1.0, x * 1.4) / 2)
         if x > 0.75:
             f *= 1 - 0.25 * (x - 0.75) / 0.25
-        f *= 1 + 0.015 * math.sin(2 * math.pi * vib_rate * i / RATE)
+        f *= 1 + 0.02 * math.sin(2 * math.pi * vib_rate * i / RATE)
         phase += 2 * math.pi * f / RATE
-        env = math.sin(math.pi * x) ** 0.7
+        env = math.sin(math.pi * x) ** 0.6
+        # The vowel opens from "oo" to "ah" as the voice rises.
+        f1_formant = 350 + 400 * min(1.0, x * 2)
+        f2_formant = 850 + 350 * min(1.0, x * 2)
         v = 0.0
-        for h in range(1, 6):
-            fh = f * h
-            # Formant weighting around 700 Hz and 1.2 kHz.
-            w = math.exp(-((fh - 700) / 500) ** 2) + 0.6 * math.exp(-((fh - 1200) / 600) ** 2)
-            v += w * math.sin(h * phase) / h
-        v += 0.08 * rng.uniform(-1, 1)
+        h = 1
+        while h * f < 4000:
+            fh = h * f
+            w = (
+                math.exp(-(((fh - f1_formant) / 180) ** 2))
+                + 0.5 * math.exp(-(((fh - f2_formant) / 250) ** 2))
+                + 0.15 * math.exp(-(((fh - 2600) / 400) ** 2))
+            )
+            v += w * math.sin(h * phase)
+            h += 1
+        breath += 0.2 * (rng.uniform(-1, 1) - breath)
+        v += 0.12 * breath
         v *= env * gain
         left[j] += v * (1 - pan)
         right[j] += v * pan
@@ -152,12 +162,17 @@ def cheers():
         left[i] += 1.6 * lpl * swell * breath
         right[i] += 1.6 * lpr * swell * breath
 
+    # Voices: low and high, spread across the room, none at the very end.
     for start, dur, f0, f1, gain, pan in [
-        (0.15, 0.55, 380, 820, 0.22, 0.3),
-        (0.45, 0.70, 450, 950, 0.18, 0.75),
-        (1.05, 0.50, 520, 880, 0.16, 0.55),
-        (1.60, 0.80, 340, 760, 0.20, 0.2),
-        (2.30, 0.60, 480, 900, 0.14, 0.85),
+        (0.10, 0.60, 220, 430, 0.30, 0.30),
+        (0.25, 0.70, 380, 820, 0.26, 0.75),
+        (0.55, 0.50, 260, 480, 0.24, 0.55),
+        (0.90, 0.80, 420, 900, 0.22, 0.15),
+        (1.30, 0.55, 200, 400, 0.26, 0.85),
+        (1.65, 0.70, 360, 760, 0.22, 0.40),
+        (2.10, 0.60, 240, 460, 0.20, 0.65),
+        (2.50, 0.65, 400, 840, 0.16, 0.25),
+        (2.95, 0.50, 230, 420, 0.12, 0.70),
     ]:
         add_whoop(left, right, rng, int(start * RATE), dur, f0, f1, gain, pan)
     add_whistle(left, right, int(0.7 * RATE), 0.45, 2300, 3100, 0.07, 0.65)
