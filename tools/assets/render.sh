@@ -77,11 +77,30 @@ render_image() {
   done
 }
 
+# sox reports some failures of an effect only on stderr and then stops the stream early
+# with exit status 0: treat any "FAIL" as fatal.
+run_sox() {
+  local log="$work/sox.log"
+  if ! sox "$@" 2>"$log" || grep -q FAIL "$log"; then
+    sed 's/^/kestrand: render: /' "$log" >&2
+    die "render: sox $*"
+  fi
+}
+
+# check_length FILE MIN MAX: the decoded length in seconds lies in [MIN, MAX].
+check_length() {
+  local len
+  len="$(soxi -D "$1")"
+  awk -v l="$len" -v lo="$2" -v hi="$3" 'BEGIN { exit !(l >= lo && l <= hi) }' ||
+    die "render: $1 lasts $len s, outside $2..$3 s"
+}
+
 render_click() {
   python3 "$here/synth_sounds.py" click "$work/click.wav"
   # A touch of air after the tick so the encoder's last frame holds no cut-off.
-  sox -R "$work/click.wav" "$work/click-shaped.wav" highpass 300 gain -n -1 pad 0 0.01
+  run_sox -R "$work/click.wav" "$work/click-shaped.wav" highpass 300 gain -n -1 pad 0 0.01
   lame --quiet --noreplaygain -m m -b 96 "$work/click-shaped.wav" "$out/click.mp3"
+  check_length "$out/click.mp3" 0.01 0.1
   say "render: click.mp3 $(soxi -D "$out/click.mp3") s"
 }
 
@@ -89,10 +108,11 @@ render_cheers() {
   python3 "$here/synth_sounds.py" cheers "$work/cheers.wav"
   # Claps tamed above 8 kHz, presence for the voices, peaks squeezed 2:1 so the crowd is
   # loud at a low channel volume, a hall around it, then a level just under full scale.
-  sox -R "$work/cheers.wav" "$work/cheers-shaped.wav" highpass 100 lowpass 8000 \
-    equalizer 2500 1q +2 compand 0.005,0.12 -90,-90,-24,-24,0,-12 0 -90 0.005 \
+  run_sox -R "$work/cheers.wav" "$work/cheers-shaped.wav" highpass 100 lowpass 8000 \
+    equalizer 2500 1q +2 compand 0.005,0.12 -90,-90,-30,-30,0,-15 0 -90 \
     reverb 30 50 70 100 0 0 trim 0 4.0 fade t 0.02 4.0 0.8 gain -n -1.5
   lame --quiet --noreplaygain -m j -b 128 "$work/cheers-shaped.wav" "$out/cheers.mp3"
+  check_length "$out/cheers.mp3" 3.8 4.3
   say "render: cheers.mp3 $(soxi -D "$out/cheers.mp3") s"
 }
 
