@@ -55,6 +55,7 @@ Node* Engine::hitTest(float x, float y) {
 }
 
 void Engine::touch(TouchPhase phase, float x, float y) {
+  if (clock_) advance(clock_());
   if (phase == TouchPhase::Began) {
     focus_.reset();
     if (!settled()) return;
@@ -76,6 +77,7 @@ void Engine::touch(TouchPhase phase, float x, float y) {
 }
 
 void Engine::cancelTouch() {
+  if (clock_) advance(clock_());
   run([&] {
     Node* node = focus_.get();
     deliver(TouchPhase::Cancelled, node ? node->bounds().centerX() : 0,

@@ -43,6 +43,9 @@ class Engine {
   bool dirty() const { return dirty_; }
   void clearDirty() { dirty_ = false; }
   void markDirty() { dirty_ = true; }  // the window needs drawing again (resize, expose)
+  // The real-time loop's clock: a touch first brings timers and moves up to it, so what its
+  // handler starts counts from when the touch arrived, not from the last frame. Empty: unused.
+  void setClock(std::function<double()> now) { clock_ = std::move(now); }
 
  private:
   void settle();
@@ -59,6 +62,7 @@ class Engine {
   bool dirty_ = true;
   Ref<Node> focus_;
   unsigned focusGeneration_ = 0;
+  std::function<double()> clock_;
 };
 
 }  // namespace rt
