@@ -1,0 +1,514 @@
+#include "app/question_bank.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+namespace kestrand {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr char32_t kTypographicApostrophe = U'\u2019';
+constexpr int kSlots = 4;
+
+// The keys of an entry, in the order the format lists them.
+constexpr std::string_view kEntryKeys[] = {"number",
+                                           "prompt",
+                                           "answers",
+                                           "correctAnswer",
+                                           "removedAnswer",
+                                           "hintText",
+                                           "portraitImage",
+                                           "promptFontSize",
+                                           "answerFontSizes",
+                                           "hintOffsetY",
+                                           "discardResultsOnEntry"};
+
+struct Range {
+  int low;
+  int high;
+};
+constexpr Range kSlotRange{1, kSlots};
+constexpr Range kFontSizeRange{20, 120};
+constexpr Range kHintOffsetRange{-300, 300};
+constexpr Range kPromptLength{19, 148};
+constexpr Range kAnswerLength{1, 36};
+constexpr Range kHintLength{4, 27};
+
+std::string rangeText(Range range) {
+  return "allowed " + std::to_string(range.low) + " to " + std::to_string(range.high);
+}
+
+// Appends faults in the house form; remembers where this parse began so earlier faults in the
+// caller's list do not count against this bank.
+class Faults {
+ public:
+  explicit Faults(std::vector<std::string>& out) : out_(out), before_(out.size()) {}
+  void bank(const std::string& what) { out_.push_back("bank: " + what); }
+  void entry(int n, const std::string& what) {
+    out_.push_back("entry " + std::to_string(n) + ": " + what);
+  }
+  bool any() const { return out_.size() > before_; }
+
+ private:
+  std::vector<std::string>& out_;
+  std::size_t before_;
+};
+
+std::string codePointName(char32_t c) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+  return name;
+}
+
+// A key as it can be shown on a terminal, whatever bytes it holds.
+std::string inQuotes(std::string_view key) {
+  std::string out = "\"";
+  for (char c : key) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7f) {
+      out += c;
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      out += escaped;
+    }
+  }
+  return out + "\"";
+}
+
+// Strict UTF-8: no overlong forms, surrogates or values past U+10FFFF. Returns nullopt for a byte
+// that cannot start or continue a sequence, having stepped over that one byte.
+std::optional<char32_t> nextCodePoint(std::string_view s, std::size_t& i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char lead = byte(i);
+  int length = 0;
+  char32_t value = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xbf;
+  if (lead < 0x80) {
+    ++i;
+    return lead;
+  } else if (lead >= 0xc2 && lead <= 0xdf) {
+    length = 2;
+    value = lead & 0x1f;
+  } else if (lead >= 0xe0 && lead <= 0xef) {
+    length = 3;
+    value = lead & 0x0f;
+    if (lead == 0xe0) low = 0xa0;
+    if (lead == 0xed) high = 0x9f;
+  } else if (lead >= 0xf0 && lead <= 0xf4) {
+    length = 4;
+    value = lead & 0x07;
+    if (lead == 0xf0) low = 0x90;
+    if (lead == 0xf4) high = 0x8f;
+  } else {
+    ++i;
+    return std::nullopt;
+  }
+  if (i + length > s.size()) {
+    ++i;
+    return std::nullopt;
+  }
+  for (int k = 1; k < length; ++k) {
+    const unsigned char next = byte(i + k);
+    if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xbf)) {
+      ++i;
+      return std::nullopt;
+    }
+    value = (value << 6) | (next & 0x3f);
+  }
+  i += length;
+  return value;
+}
+
+// NOTE: the JSON parser stops at the first byte that breaks UTF-8, which would hide the entry
+// that holds it. Each such byte is swapped for a noncharacter (U+FDD0..U+FDEF) that the input
+// does not contain, so the text checks can name the field; parse errors are mapped back to
+// offsets in the original.
+struct RepairedText {
+  std::string text;
+  char32_t mark = 0;                  // 0: the input was valid UTF-8 and is used as it is
+  std::vector<std::size_t> badBytes;  // offsets in the input
+  std::size_t originalOffset(std::size_t offset) const {
+    constexpr std::size_t kGrowth = 2;  // a 3-byte mark stands for 1 byte
+    std::size_t shift = 0;
+    for (std::size_t bad : badBytes) {
+      const std::size_t start = bad + shift;
+      if (offset < start) break;
+      if (offset < start + 3) return bad;
+      shift += kGrowth;
+    }
+    return offset - shift;
+  }
+};
+
+std::string encodeMark(char32_t mark) {
+  return {'\xef', '\xb7', static_cast<char>(0x80 | (mark & 0x3f))};
+}
+
+std::optional<RepairedText> repairUtf8(std::string_view input, Faults& faults) {
+  RepairedText repaired;
+  for (std::size_t i = 0; i < input.size();) {
+    const std::size_t at = i;
+    if (!nextCodePoint(input, i)) repaired.badBytes.push_back(at);
+  }
+  if (repaired.badBytes.empty()) return repaired;
+  for (char32_t mark = U'\uFDD0'; mark <= U'\uFDEF'; ++mark) {
+    if (input.find(encodeMark(mark)) == std::string_view::npos) {
+      repaired.mark = mark;
+      break;
+    }
+  }
+  if (repaired.mark == 0) {
+    faults.bank("invalid UTF-8 at byte offset " + std::to_string(repaired.badBytes.front()));
+    return std::nullopt;
+  }
+  const std::string markBytes = encodeMark(repaired.mark);
+  std::size_t from = 0;
+  for (std::size_t bad : repaired.badBytes) {
+    repaired.text.append(input.substr(from, bad - from));
+    repaired.text += markBytes;
+    from = bad + 1;
+  }
+  repaired.text.append(input.substr(from));
+  return repaired;
+}
+
+// Checks one text field: valid UTF-8, one line, no control characters, only ASCII and U+2019,
+// a length in code points within `length`.
+void checkText(std::string_view text, const std::string& label, Range length, char32_t badByteMark,
+               int n, Faults& faults) {
+  bool lineBreak = false;
+  std::optional<char32_t> control;
+  std::optional<char32_t> foreign;
+  int count = 0;
+  for (std::size_t i = 0; i < text.size(); ++count) {
+    const auto c = nextCodePoint(text, i);
+    if (!c || (badByteMark != 0 && *c == badByteMark)) {
+      faults.entry(n, label + " is not valid UTF-8");
+      return;
+    }
+    if (*c == U'\n' || *c == U'\r') {
+      lineBreak = true;
+    } else if (*c < 0x20 || *c == 0x7f) {
+      if (!control) control = *c;
+    } else if (*c > 0x7f && *c != kTypographicApostrophe) {
+      if (!foreign) foreign = *c;
+    }
+  }
+  if (lineBreak) faults.entry(n, label + " contains a line break");
+  if (control)
+    faults.entry(n, label + " contains the control character " + codePointName(*control));
+  if (foreign) {
+    faults.entry(n, label + " contains " + codePointName(*foreign) +
+                        ", but only ASCII and U+2019 are allowed");
+  }
+  if (count < length.low || count > length.high) {
+    faults.entry(n, label + " has " + std::to_string(count) + " characters, " + rangeText(length));
+  }
+}
+
+std::optional<long long> integerOf(const Json& value) {
+  if (value.is_number_unsigned()) {
+    const auto u = value.get<std::uint64_t>();
+    constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<long long>::max());
+    return static_cast<long long>(u > kMax ? kMax : u);
+  }
+  if (value.is_number_integer()) return value.get<std::int64_t>();
+  return std::nullopt;
+}
+
+std::string portraitFor(int number) {
+  return "sorvel" + std::to_string((number - 1) % kSlots + 1) + ".jpg";
+}
+
+// Reads one entry, recording every fault under its position.
+class EntryReader {
+ public:
+  EntryReader(const Json& object, int position, char32_t badByteMark, Faults& faults)
+      : object_(object), position_(position), mark_(badByteMark), faults_(faults) {}
+
+  // The entry's number when it is an integer, for the numbering checks.
+  std::optional<int> number() const { return number_; }
+
+  QuestionEntry read() {
+    QuestionEntry entry;
+    if (!object_.is_object()) {
+      fault("must be an object");
+      return entry;
+    }
+    for (const auto& [key, value] : object_.items()) {
+      if (!isEntryKey(key)) fault("unknown key " + inQuotes(key));
+    }
+    for (std::string_view key : kEntryKeys) {
+      if (!object_.contains(key)) fault("missing key " + inQuotes(key));
+    }
+    if (const Json* value = field("number")) {
+      if (auto n = integerOf(*value)) {
+        number_ = static_cast<int>(std::clamp<long long>(*n, std::numeric_limits<int>::min(),
+                                                         std::numeric_limits<int>::max()));
+        entry.number = *number_;
+        if (*n < 1 || *n > QuestionBank::kSize) {
+          fault("number is " + std::to_string(*n) + ", " + rangeText({1, QuestionBank::kSize}));
+        }
+      } else {
+        fault("number must be an integer");
+      }
+    }
+    entry.prompt = text("prompt", "prompt", kPromptLength);
+    readAnswers(entry);
+    entry.correctAnswer = integer("correctAnswer", kSlotRange);
+    entry.removedAnswer = integer("removedAnswer", kSlotRange);
+    if (entry.correctAnswer != 0 && entry.correctAnswer == entry.removedAnswer) {
+      fault("removedAnswer is the same slot as correctAnswer (" +
+            std::to_string(entry.correctAnswer) + ")");
+    }
+    entry.hintText = text("hintText", "hintText", kHintLength);
+    if (field("hintText") && field("hintText")->is_string() && !entry.hintText.ends_with("...")) {
+      fault("hintText does not end in \"...\"");
+    }
+    readPortrait(entry);
+    entry.promptFontSize = integer("promptFontSize", kFontSizeRange);
+    readFontSizes(entry);
+    entry.hintOffsetY = integer("hintOffsetY", kHintOffsetRange);
+    if (const Json* value = field("discardResultsOnEntry")) {
+      if (value->is_boolean()) {
+        entry.discardResultsOnEntry = value->get<bool>();
+      } else {
+        fault("discardResultsOnEntry must be true or false");
+      }
+    }
+    return entry;
+  }
+
+ private:
+  static bool isEntryKey(std::string_view key) {
+    for (std::string_view known : kEntryKeys) {
+      if (key == known) return true;
+    }
+    return false;
+  }
+
+  void fault(const std::string& what) { faults_.entry(position_, what); }
+
+  const Json* field(std::string_view key) const {
+    const auto found = object_.find(key);
+    return found == object_.end() ? nullptr : &*found;
+  }
+
+  // 0 when missing, mistyped or out of range (each already reported).
+  int checkedInteger(const Json& value, const std::string& label, Range range) {
+    const auto n = integerOf(value);
+    if (!n) {
+      fault(label + " must be an integer");
+      return 0;
+    }
+    if (*n < range.low || *n > range.high) {
+      fault(label + " is " + std::to_string(*n) + ", " + rangeText(range));
+      return 0;
+    }
+    return static_cast<int>(*n);
+  }
+
+  int integer(std::string_view key, Range range) {
+    const Json* value = field(key);
+    return value ? checkedInteger(*value, std::string(key), range) : 0;
+  }
+
+  std::string checkedText(const Json& value, const std::string& label, Range length) {
+    if (!value.is_string()) {
+      fault(label + " must be a string");
+      return {};
+    }
+    const auto& s = value.get_ref<const std::string&>();
+    checkText(s, label, length, mark_, position_, faults_);
+    return s;
+  }
+
+  std::string text(std::string_view key, const std::string& label, Range length) {
+    const Json* value = field(key);
+    return value ? checkedText(*value, label, length) : std::string();
+  }
+
+  // The array under `key` when it holds exactly four items.
+  const Json* fourItems(std::string_view key, const std::string& what) {
+    const Json* value = field(key);
+    if (!value) return nullptr;
+    if (!value->is_array()) {
+      fault(std::string(key) + " must be an array of " + what);
+      return nullptr;
+    }
+    if (value->size() != kSlots) {
+      fault(std::string(key) + " has " + std::to_string(value->size()) + " items, expected 4");
+      return nullptr;
+    }
+    return value;
+  }
+
+  void readAnswers(QuestionEntry& entry) {
+    if (const Json* answers = fourItems("answers", "4 strings")) {
+      for (int k = 0; k < kSlots; ++k) {
+        entry.answers[k] =
+            checkedText((*answers)[k], "answer " + std::to_string(k + 1), kAnswerLength);
+      }
+    }
+  }
+
+  void readFontSizes(QuestionEntry& entry) {
+    if (const Json* sizes = fourItems("answerFontSizes", "4 integers")) {
+      for (int k = 0; k < kSlots; ++k) {
+        entry.answerFontSizes[k] = checkedInteger(
+            (*sizes)[k], "answerFontSizes item " + std::to_string(k + 1), kFontSizeRange);
+      }
+    }
+  }
+
+  void readPortrait(QuestionEntry& entry) {
+    const Json* value = field("portraitImage");
+    if (!value) return;
+    if (!value->is_string()) {
+      fault("portraitImage must be a string");
+      return;
+    }
+    entry.portraitImage = value->get<std::string>();
+    const bool numbered = number_ && *number_ >= 1 && *number_ <= QuestionBank::kSize;
+    const std::string expected = portraitFor(numbered ? *number_ : position_);
+    if (entry.portraitImage != expected) {
+      fault("portraitImage is " + inQuotes(entry.portraitImage) + ", expected " +
+            inQuotes(expected));
+    }
+  }
+
+  const Json& object_;
+  int position_;
+  char32_t mark_;
+  Faults& faults_;
+  std::optional<int> number_;
+};
+
+// Every number 1..kSize exactly once and in rising order, which with kSize entries puts entry N
+// at position N. A lone missing or doubled entry is named once, not as a shift of all later ones.
+void checkNumbering(const std::vector<std::optional<int>>& numbers, Faults& faults) {
+  std::map<int, std::vector<int>> positions;
+  int highest = 0;
+  for (std::size_t p = 0; p < numbers.size(); ++p) {
+    const auto& n = numbers[p];
+    if (!n || *n < 1 || *n > QuestionBank::kSize) continue;
+    positions[*n].push_back(static_cast<int>(p) + 1);
+    if (*n < highest) {
+      faults.entry(*n, "out of order, after entry " + std::to_string(highest));
+    }
+    highest = std::max(highest, *n);
+  }
+  for (int n = 1; n <= QuestionBank::kSize; ++n) {
+    const auto found = positions.find(n);
+    if (found == positions.end()) {
+      faults.entry(n, "missing");
+    } else if (found->second.size() > 1) {
+      std::string where;
+      for (std::size_t k = 0; k < found->second.size(); ++k) {
+        if (k > 0) where += k + 1 == found->second.size() ? " and " : ", ";
+        where += std::to_string(found->second[k]);
+      }
+      faults.entry(n, "repeated at positions " + where);
+    }
+  }
+}
+
+// The questions array, or nullptr with the shape of the file reported.
+const Json* questionsOf(const Json& document, Faults& faults) {
+  if (!document.is_object()) {
+    faults.bank("the top level must be an object holding \"questions\"");
+    return nullptr;
+  }
+  for (const auto& [key, value] : document.items()) {
+    if (key != "questions") faults.bank("unknown key " + inQuotes(key));
+  }
+  const auto found = document.find("questions");
+  if (found == document.end()) {
+    faults.bank("missing key \"questions\"");
+    return nullptr;
+  }
+  if (!found->is_array()) {
+    faults.bank("\"questions\" must be an array");
+    return nullptr;
+  }
+  return &*found;
+}
+
+std::optional<std::string> readWhole(const std::filesystem::path& file, std::string& out) {
+  errno = 0;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(std::fopen(file.c_str(), "rb"),
+                                                         &std::fclose);
+  if (!stream) return std::strerror(errno);
+  char buffer[8192];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, stream.get())) > 0) out.append(buffer, got);
+  if (std::ferror(stream.get())) return std::strerror(errno);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QuestionBank> QuestionBank::parse(std::string_view json,
+                                                std::vector<std::string>& faults) {
+  Faults found(faults);
+  const auto repaired = repairUtf8(json, found);
+  if (!repaired) return std::nullopt;
+  const std::string_view text = repaired->mark == 0 ? json : std::string_view(repaired->text);
+
+  Json document;
+  try {
+    document = Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    // `byte` counts from 1 and points at the last character read.
+    const std::size_t offset = repaired->originalOffset(e.byte == 0 ? 0 : e.byte - 1);
+    std::string why = e.what();
+    if (const auto end = why.find("] "); end != std::string::npos) why.erase(0, end + 2);
+    found.bank("unparsable JSON at byte offset " + std::to_string(offset) + ": " + why);
+    return std::nullopt;
+  }
+
+  const Json* questions = questionsOf(document, found);
+  if (!questions) return std::nullopt;
+  if (questions->size() != kSize) {
+    found.bank(std::to_string(questions->size()) + " entries, expected " + std::to_string(kSize));
+  }
+
+  QuestionBank bank;
+  std::vector<std::optional<int>> numbers;
+  for (std::size_t p = 0; p < questions->size(); ++p) {
+    EntryReader reader((*questions)[p], static_cast<int>(p) + 1, repaired->mark, found);
+    bank.entries_.push_back(reader.read());
+    numbers.push_back(reader.number());
+  }
+  checkNumbering(numbers, found);
+  if (found.any()) return std::nullopt;
+  return bank;
+}
+
+std::optional<QuestionBank> QuestionBank::load(const std::filesystem::path& file,
+                                               std::vector<std::string>& faults) {
+  std::string text;
+  if (auto why = readWhole(file, text)) {
+    faults.push_back("bank: cannot read " + file.string() + ": " + *why);
+    return std::nullopt;
+  }
+  return parse(text, faults);
+}
+
+const QuestionEntry& QuestionBank::entry(int number) const {
+  assert(number >= 1 && number <= kSize);
+  return entries_[static_cast<std::size_t>(number) - 1];
+}
+
+}  // namespace kestrand
