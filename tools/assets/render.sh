@@ -17,8 +17,8 @@ die() {
   exit 1
 }
 
-for tool in rsvg-convert convert identify sox soxi lame python3 fc-match; do
-  command -v "$tool" >/dev/null || die "render: '$tool' is missing (Debian: librsvg2-bin imagemagick sox libsox-fmt-mp3 lame python3 fontconfig)"
+for tool in rsvg-convert convert identify pngquant sox soxi lame python3 fc-match; do
+  command -v "$tool" >/dev/null || die "render: '$tool' is missing (Debian: librsvg2-bin imagemagick pngquant sox libsox-fmt-mp3 lame python3 fontconfig)"
 done
 # Text in the artwork must come from these installed faces, never from a fallback.
 for face in "Comic Neue:bold" "Leckerli One"; do
@@ -53,6 +53,18 @@ images=(
 # Opaque full-screen PNGs drop their alpha channel: smaller files, faster decoding.
 opaque_png=" startPage "
 
+# palette FILE: rewrites a PNG with a 256-colour palette (full alpha kept) when that stays
+# faithful; a quarter of the pixel data, so it decodes about twice as fast at launch.
+palette() {
+  local rc=0
+  pngquant --speed 1 --strip --quality 80-100 --force --output "$1.pal" -- "$1" || rc=$?
+  case $rc in
+    0) mv "$1.pal" "$1" ;;
+    99) say "render: $(basename "$1") keeps its true colours" ;;
+    *) die "render: pngquant failed on $1" ;;
+  esac
+}
+
 render_image() {
   local name="$1" ext="$2" w="$3" h="$4" scale suffix pw ph raw dest
   for scale in 1 2; do
@@ -71,6 +83,7 @@ render_image() {
       [[ $opaque_png == *" $name "* ]] && type=(-background white -alpha remove -alpha off)
       convert "$raw" "${type[@]}" -strip -define png:compression-level=9 \
         -define png:compression-filter=5 -define png:exclude-chunk=date,time "$dest"
+      palette "$dest"
     fi
     [[ "$(identify -format '%wx%h' "$dest")" == "${pw}x${ph}" ]] || die "render: $dest has the wrong size"
     say "render: $name$suffix.$ext ${pw}x${ph} $(stat -c %s "$dest") bytes"
