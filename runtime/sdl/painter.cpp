@@ -1,0 +1,183 @@
+#include "runtime/sdl/painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rt::sdl {
+namespace {
+
+Uint8 channel(float fraction) {
+  return static_cast<Uint8>(std::lround(std::clamp(fraction, 0.0f, 1.0f) * 255));
+}
+
+}  // namespace
+
+void Painter::paint(const Group& root) {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect content{static_cast<int>(std::lround(view_.offsetX)),
+                         static_cast<int>(std::lround(view_.offsetY)),
+                         static_cast<int>(std::lround(view_.contentWidth * view_.scale)),
+                         static_cast<int>(std::lround(view_.contentHeight * view_.scale))};
+  SDL_RenderSetClipRect(renderer_, &content);
+  if (!root.visible || root.discarded() || root.alpha <= 0) return;
+  collectUnloaded(root, root.alpha);
+  if (!unloaded_.empty()) {
+    images_.loadAll(unloaded_, view_.highResolution());
+    unloaded_.clear();
+  }
+  paintChildren(root, root.x, root.y, root.alpha);
+}
+
+void Painter::collectUnloaded(const Group& group, float alpha) {
+  for (const auto& child : group.children()) {
+    const Node& node = *child;
+    const float shown = alpha * node.alpha;
+    if (node.discarded() || !node.visible || shown <= 0) continue;
+    if (node.kind() == Node::Kind::Group) {
+      collectUnloaded(static_cast<const Group&>(node), shown);
+    } else if (node.kind() == Node::Kind::Image) {
+      const std::string& file = static_cast<const Image&>(node).file;
+      if (!images_.has(file, view_.highResolution())) unloaded_.push_back(file);
+    }
+  }
+}
+
+void Painter::paintChildren(const Group& group, float ox, float oy, float alpha) {
+  for (const auto& child : group.children()) {
+    const Node& node = *child;
+    if (node.discarded() || !node.visible) continue;
+    const float shown = alpha * node.alpha;
+    if (shown <= 0) continue;
+    switch (node.kind()) {
+      case Node::Kind::Group:
+        paintChildren(static_cast<const Group&>(node), ox + node.x, oy + node.y, shown);
+        break;
+      case Node::Kind::Image:
+        paintImage(static_cast<const Image&>(node), ox, oy, shown);
+        break;
+      case Node::Kind::Text:
+        paintText(static_cast<const Text&>(node), ox, oy, shown);
+        break;
+      case Node::Kind::RoundRect:
+        paintRoundRect(static_cast<const RoundRect&>(node), ox, oy, shown);
+        break;
+    }
+  }
+}
+
+void Painter::copy(SDL_Texture* texture, int width, int height, SDL_FRect dst) {
+  int flip = SDL_FLIP_NONE;
+  if (dst.w < 0) {
+    dst.x += dst.w, dst.w = -dst.w;
+    flip |= SDL_FLIP_HORIZONTAL;
+  }
+  if (dst.h < 0) {
+    dst.y += dst.h, dst.h = -dst.h;
+    flip |= SDL_FLIP_VERTICAL;
+  }
+  // Blocky pixels beat a blur when magnified; averaging keeps minified detail from shimmering.
+  const bool magnified = static_cast<double>(dst.w) * dst.h > static_cast<double>(width) * height;
+  SDL_SetTextureScaleMode(texture, magnified ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  if (flip == SDL_FLIP_NONE) {
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+  } else {
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, 0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
+  }
+}
+
+void Painter::paintImage(const Image& image, float ox, float oy, float alpha) {
+  const float w = image.width * image.scaleX;
+  const float h = image.height * image.scaleY;
+  const auto scale = static_cast<float>(view_.scale);
+  const SDL_FRect dst{static_cast<float>(view_.toPixelX(ox + image.x - w / 2)),
+                      static_cast<float>(view_.toPixelY(oy + image.y - h / 2)), w * scale,
+                      h * scale};
+  const float shown = alpha * image.color.a;
+  const LoadedImage& loaded = images_.get(image.file, view_.highResolution());
+  if (loaded.texture == nullptr) {
+    paintPlaceholder(dst, shown);
+    return;
+  }
+  SDL_Texture* texture = loaded.texture;
+  SDL_Rect whole{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                 static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
+  if (whole.w > 0 && whole.h > 0) {
+    if (SDL_Texture* scaled = scaled_.get(texture, loaded.width, loaded.height, whole.w, whole.h)) {
+      texture = scaled;
+    }
+  }
+  SDL_SetTextureColorMod(texture, channel(image.color.r), channel(image.color.g),
+                         channel(image.color.b));
+  SDL_SetTextureAlphaMod(texture, channel(shown));
+  SDL_SetTextureBlendMode(texture,
+                          loaded.opaque && shown >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (texture != loaded.texture) {
+    SDL_RenderCopy(renderer_, texture, nullptr, &whole);
+    return;
+  }
+  copy(texture, loaded.width, loaded.height, dst);
+}
+
+void Painter::paintText(const Text& text, float ox, float oy, float alpha) {
+  const RenderedText& rendered = texts_.render(text);
+  if (rendered.texture == nullptr) return;
+  // The layout box is centred on the text's position; lines narrower than a wrapped box sit in
+  // it as aligned (SDL_ttf aligns within the widest line only).
+  float inset = 0;
+  if (rendered.width < rendered.boxWidth) {
+    const auto spare = static_cast<float>(rendered.boxWidth - rendered.width);
+    if (text.align == TextAlign::Center) inset = spare / 2;
+    if (text.align == TextAlign::Right) inset = spare;
+  }
+  const double cx = view_.toPixelX(ox + text.x);
+  const double cy = view_.toPixelY(oy + text.y);
+  const float left = static_cast<float>(cx) - rendered.boxWidth * text.scaleX / 2;
+  const float top = static_cast<float>(cy) - rendered.height * text.scaleY / 2;
+  // Whole pixels at scale 1: a glyph raster drawn between pixels would blur.
+  const SDL_FRect dst{std::round(left + inset * text.scaleX), std::round(top),
+                      rendered.width * text.scaleX, rendered.height * text.scaleY};
+  SDL_SetTextureColorMod(rendered.texture, channel(text.color.r), channel(text.color.g),
+                         channel(text.color.b));
+  SDL_SetTextureAlphaMod(rendered.texture, channel(alpha * text.color.a));
+  copy(rendered.texture, rendered.width, rendered.height, dst);
+}
+
+void Painter::paintRoundRect(const RoundRect& rect, float ox, float oy, float alpha) {
+  const float w = rect.width * rect.scaleX;
+  const float h = rect.height * rect.scaleY;
+  const auto scale = static_cast<float>(view_.scale);
+  const SDL_FRect dst{static_cast<float>(view_.toPixelX(ox + rect.x - std::abs(w) / 2)),
+                      static_cast<float>(view_.toPixelY(oy + rect.y - std::abs(h) / 2)),
+                      std::abs(w) * scale, std::abs(h) * scale};
+  const SDL_Color color{channel(rect.color.r), channel(rect.color.g), channel(rect.color.b),
+                        channel(alpha * rect.color.a)};
+  if (color.a == 0) return;
+  roundRects_.draw(renderer_, dst, rect.radius * scale, color);
+}
+
+void Painter::paintPlaceholder(const SDL_FRect& rect, float alpha) {
+  SDL_FRect dst = rect;
+  if (dst.w < 0) dst.x += dst.w, dst.w = -dst.w;
+  if (dst.h < 0) dst.y += dst.h, dst.h = -dst.h;
+  const Uint8 a = channel(alpha);
+  if (a == 0 || dst.w <= 0 || dst.h <= 0) return;
+  SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, 255, 0, 255, a);
+  SDL_RenderFillRectF(renderer_, &dst);
+  SDL_SetRenderDrawColor(renderer_, 40, 0, 40, a);
+  // A few pixels thick so it reads at any size.
+  const float thick = std::clamp(std::min(dst.w, dst.h) / 40, 1.0f, 4.0f);
+  for (float t = 0; t < thick; t += 1) {
+    const SDL_FRect border{dst.x + t, dst.y + t, dst.w - 2 * t, dst.h - 2 * t};
+    SDL_RenderDrawRectF(renderer_, &border);
+    SDL_RenderDrawLineF(renderer_, dst.x + t, dst.y, dst.x + dst.w - 1, dst.y + dst.h - 1 - t);
+    SDL_RenderDrawLineF(renderer_, dst.x, dst.y + t, dst.x + dst.w - 1 - t, dst.y + dst.h - 1);
+    SDL_RenderDrawLineF(renderer_, dst.x + dst.w - 1 - t, dst.y, dst.x, dst.y + dst.h - 1 - t);
+    SDL_RenderDrawLineF(renderer_, dst.x + dst.w - 1, dst.y + t, dst.x + t, dst.y + dst.h - 1);
+  }
+}
+
+}  // namespace rt::sdl

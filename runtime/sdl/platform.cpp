@@ -1,0 +1,307 @@
+#include "runtime/sdl/platform.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "runtime/diag.h"
+#include "runtime/sdl/font_library.h"
+#include "runtime/sdl/image_cache.h"
+#include "runtime/sdl/mixer_audio.h"
+#include "runtime/sdl/mouse_input.h"
+#include "runtime/sdl/painter.h"
+#include "runtime/sdl/sdl_handles.h"
+#include "runtime/sdl/text_renderer.h"
+#include "runtime/sdl/window_size.h"
+
+namespace rt::sdl {
+namespace {
+
+// Shuts down what was started, after every object made with it is gone.
+struct Libraries {
+  bool sdl = false, image = false, ttf = false;
+  Libraries() = default;
+  Libraries(const Libraries&) = delete;
+  Libraries& operator=(const Libraries&) = delete;
+  ~Libraries() {
+    if (ttf) TTF_Quit();
+    if (image) IMG_Quit();
+    if (sdl) SDL_Quit();
+  }
+};
+
+void setHints(const PlatformOptions& options) {
+  // Without a GPU the window framebuffer would otherwise go through Mesa's software GL: about
+  // 55 ms more to start and 90 MB more memory, for nothing the software renderer needs.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // One kind of input only: a touchscreen arrives as mouse events, a mouse never as fingers.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (options.headless) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    if (std::getenv("SDL_AUDIODRIVER") == nullptr) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+  }
+}
+
+std::pair<int, int> windowSizeFor(const PlatformOptions& options) {
+  if (options.window) return *options.window;
+  if (options.headless) return {1080, 1920};
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return defaultWindowSize(0, 0);
+  return defaultWindowSize(usable.w, usable.h);
+}
+
+}  // namespace
+
+struct Platform::State {
+  explicit State(const PlatformOptions& options)
+      : assets(options.assetsDir), fonts(options.fonts) {}
+
+  Libraries libraries;
+  Owned<SDL_Window> window;
+  Owned<SDL_Renderer> renderer;
+  Viewport view;
+  int contentWidth = 0, contentHeight = 0;  // 0: not chosen yet, the pixels themselves
+  AssetPaths assets;
+  FontLibrary fonts;
+  std::optional<ImageCache> images;
+  std::optional<TextRenderer> texts;
+  std::optional<Painter> painter;
+  std::unique_ptr<Audio> audio;
+  MouseInput mouse;
+  Uint64 clockStart = SDL_GetPerformanceCounter();
+  double msPerTick = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+  bool quit = false;
+
+  void relayout() {
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(renderer.get(), &pw, &ph);
+    view = contentWidth > 0 ? Viewport::fit(contentWidth, contentHeight, pw, ph)
+                            : Viewport::fit(pw, ph, pw, ph);
+  }
+
+  std::pair<float, float> toContent(int x, int y) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window.get(), &ww, &wh);
+    return windowPointToContent(view, ww, wh, static_cast<float>(x), static_cast<float>(y));
+  }
+
+  void endFrame() {
+    painter->endFrame();
+    texts->endFrame();
+  }
+
+  void handle(const SDL_Event& event, Engine& engine);
+};
+
+void Platform::State::handle(const SDL_Event& event, Engine& engine) {
+  switch (event.type) {
+    case SDL_QUIT:
+      quit = true;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT) {
+        const auto [x, y] = toContent(event.button.x, event.button.y);
+        mouse.press(engine, x, y);
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (mouse.down()) {
+        const auto [x, y] = toContent(event.motion.x, event.motion.y);
+        mouse.drag(engine, x, y);
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT) {
+        const auto [x, y] = toContent(event.button.x, event.button.y);
+        mouse.release(engine, x, y);
+      }
+      break;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          relayout();
+          engine.markDirty();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+          engine.markDirty();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          mouse.focusLost(engine);
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      painter->clear();
+      images->clear();
+      texts->clear();
+      engine.markDirty();
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+      engine.markDirty();
+      break;
+    default:  // finger events included: touches come as mouse events
+      break;
+  }
+}
+
+std::unique_ptr<Platform> Platform::open(const PlatformOptions& options, std::string& error) {
+  auto state = std::make_unique<State>(options);
+  setHints(options);
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = options.headless ? std::string("cannot start SDL's offscreen video: ") + SDL_GetError()
+                             : std::string("no display to open a window on (") + SDL_GetError() +
+                                   "); use --headless to run without one";
+    SDL_Quit();
+    return nullptr;
+  }
+  state->libraries.sdl = true;
+
+  const auto [width, height] = windowSizeFor(options);
+  state->window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, width, height,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (!state->window) {
+    error = std::string("cannot open a window: ") + SDL_GetError() +
+            (options.headless ? "" : "; use --headless to run without a display");
+    return nullptr;
+  }
+  // Software drawing unless a renderer is asked for by name (SDL_RENDER_DRIVER).
+  const Uint32 flags = std::getenv("SDL_RENDER_DRIVER") != nullptr ? 0 : SDL_RENDERER_SOFTWARE;
+  state->renderer.reset(SDL_CreateRenderer(state->window.get(), -1, flags));
+  if (!state->renderer) {
+    error = std::string("cannot create a renderer: ") + SDL_GetError();
+    return nullptr;
+  }
+
+  state->libraries.image = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG) != 0;
+  if (!state->libraries.image) diag(std::string("image decoding limited: ") + IMG_GetError());
+  if (TTF_Init() != 0) {
+    error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
+    return nullptr;
+  }
+  state->libraries.ttf = true;
+
+  State& s = *state;
+  s.relayout();
+  s.images.emplace(s.renderer.get(), s.assets);
+  s.texts.emplace(s.renderer.get(), s.fonts, s.view);
+  s.painter.emplace(s.renderer.get(), s.view, *s.images, *s.texts);
+  s.audio = MixerAudio::open(s.assets);
+  return std::unique_ptr<Platform>(new Platform(std::move(state)));
+}
+
+Platform::Platform(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+Platform::~Platform() = default;
+
+std::pair<int, int> Platform::pixelSize() const {
+  int pw = 0, ph = 0;
+  SDL_GetRendererOutputSize(state_->renderer.get(), &pw, &ph);
+  return {pw, ph};
+}
+
+void Platform::setContentSize(int width, int height) {
+  state_->contentWidth = width;
+  state_->contentHeight = height;
+  state_->relayout();
+}
+
+Audio& Platform::audio() {
+  return *state_->audio;
+}
+
+std::string Platform::platformName() const {
+  return SDL_GetPlatform();
+}
+
+bool Platform::openUrl(const std::string& url) {
+  if (SDL_OpenURL(url.c_str()) == 0) return true;
+  diag("cannot open " + url + ": " + SDL_GetError());
+  return false;
+}
+
+std::filesystem::path Platform::prefPath() const {
+  char* path = SDL_GetPrefPath("fernwick", "kestrand");
+  if (path == nullptr) return {};
+  std::filesystem::path result(path);
+  SDL_free(path);
+  return result;
+}
+
+bool Platform::pumpEvents(Engine& engine, double timeoutMs) {
+  SDL_Event event;
+  int got = 0;
+  if (timeoutMs < 0) {
+    got = SDL_WaitEvent(&event);
+  } else if (timeoutMs > 0) {
+    got = SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(timeoutMs)));
+  } else {
+    got = SDL_PollEvent(&event);
+  }
+  while (got != 0) {
+    state_->handle(event, engine);
+    got = SDL_PollEvent(&event);
+  }
+  return !state_->quit;
+}
+
+void Platform::render(Engine& engine) {
+  state_->painter->paint(engine.root());
+  SDL_RenderPresent(state_->renderer.get());
+  state_->endFrame();
+}
+
+std::optional<Frame> Platform::captureFrame(Engine& engine) {
+  state_->painter->paint(engine.root());
+  Frame frame;
+  SDL_GetRendererOutputSize(state_->renderer.get(), &frame.width, &frame.height);
+  frame.rgb.resize(static_cast<std::size_t>(frame.width) * frame.height * 3);
+  const int read = SDL_RenderReadPixels(state_->renderer.get(), nullptr, SDL_PIXELFORMAT_RGB24,
+                                        frame.rgb.data(), frame.width * 3);
+  SDL_RenderPresent(state_->renderer.get());
+  state_->endFrame();
+  if (read != 0) {
+    diag(std::string("cannot read the frame: ") + SDL_GetError());
+    return std::nullopt;
+  }
+  return frame;
+}
+
+bool Platform::writeScreenshot(Engine& engine, const std::filesystem::path& png) {
+  std::optional<Frame> frame = captureFrame(engine);
+  if (!frame) return false;
+  Owned<SDL_Surface> surface{SDL_CreateRGBSurfaceWithFormatFrom(
+      frame->rgb.data(), frame->width, frame->height, 24, frame->width * 3, SDL_PIXELFORMAT_RGB24)};
+  if (!surface || IMG_SavePNG(surface.get(), png.c_str()) != 0) {
+    diag("screenshot " + png.string() + " not written: " + IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+double Platform::nowMs() {
+  return static_cast<double>(SDL_GetPerformanceCounter() - state_->clockStart) * state_->msPerTick;
+}
+
+const Viewport& Platform::viewport() const {
+  return state_->view;
+}
+
+TextMetrics& Platform::textMetrics() {
+  return *state_->texts;
+}
+
+const AssetPaths& Platform::assets() const {
+  return state_->assets;
+}
+
+}  // namespace rt::sdl

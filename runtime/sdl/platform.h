@@ -1,0 +1,68 @@
+// The desktop (and, one port away, phone) platform on SDL2: a letterboxed portrait window, the
+// mouse as the finger, SDL_mixer sound, and the native bits main needs (platform name, links,
+// the per-user folder).
+//
+//   auto platform = Platform::open(options, error);   // null: `error` says why
+//   auto [pw, ph] = platform->pixelSize();            // choose the content area from these
+//   platform->setContentSize(w, h);                   // fixes the letterbox
+//   then drive it as an rt::Backend; platform->audio() plays the sounds.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "runtime/audio.h"
+#include "runtime/backend.h"
+#include "runtime/sdl/frame.h"
+
+namespace rt::sdl {
+
+struct PlatformOptions {
+  bool headless = false;  // SDL's offscreen video; the dummy audio driver unless one is chosen
+  std::optional<std::pair<int, int>> window;  // pixels; default: a 9:16 desktop-sized window
+  std::filesystem::path assetsDir;
+  std::map<std::string, std::string, std::less<>> fonts;  // game font name -> fontconfig pattern
+  std::string title = "Kestrand Trivia";
+};
+
+class Platform final : public Backend {
+ public:
+  // Null when no window can be opened; without a display `error` names --headless.
+  static std::unique_ptr<Platform> open(const PlatformOptions& options, std::string& error);
+  ~Platform() override;
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  std::pair<int, int> pixelSize() const;  // the renderer's output, in device pixels
+  // The content area, chosen once; resizing the window letterboxes the same area anew.
+  void setContentSize(int width, int height);
+
+  Audio& audio();
+  std::string platformName() const;
+  bool openUrl(const std::string& url);
+  std::filesystem::path prefPath() const;  // empty when SDL cannot make one
+
+  // Backend. pumpEvents is false from the moment the window is closed.
+  bool pumpEvents(Engine& engine, double timeoutMs) override;
+  void render(Engine& engine) override;
+  bool writeScreenshot(Engine& engine, const std::filesystem::path& png) override;
+  double nowMs() override;
+  const Viewport& viewport() const override;
+  TextMetrics& textMetrics() override;
+  const AssetPaths& assets() const override;
+
+  // Draws the current frame and returns its pixels (also what writeScreenshot saves).
+  std::optional<Frame> captureFrame(Engine& engine);
+
+ private:
+  struct State;
+  explicit Platform(std::unique_ptr<State> state);
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace rt::sdl

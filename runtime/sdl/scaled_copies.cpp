@@ -1,0 +1,109 @@
+#include "runtime/sdl/scaled_copies.h"
+
+#include <algorithm>
+
+namespace rt::sdl {
+namespace {
+
+constexpr std::size_t kBudgetBytes = 128u << 20;
+constexpr int kCopiesPerSource = 2;
+
+}  // namespace
+
+SDL_Texture* ScaledCopies::get(SDL_Texture* source, int sourceWidth, int sourceHeight, int width,
+                               int height) {
+  if (width <= 0 || height <= 0 || (width == sourceWidth && height == sourceHeight)) {
+    return nullptr;
+  }
+  for (Copy& copy : copies_) {
+    if (copy.source == source && copy.width == width && copy.height == height) {
+      copy.lastUsed = frame_;
+      return copy.texture.get();
+    }
+  }
+  auto [seen, fresh] = lastSize_.try_emplace(source, width, height);
+  if (fresh || seen->second != std::pair{width, height}) {
+    seen->second = {width, height};
+    return nullptr;
+  }
+  return make(source, sourceWidth, sourceHeight, width, height);
+}
+
+SDL_Texture* ScaledCopies::make(SDL_Texture* source, int sourceWidth, int sourceHeight, int width,
+                                int height) {
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  // Far larger than the window (a huge zoom): not worth the memory.
+  if (static_cast<double>(width) * height > 4.0 * outW * outH) return nullptr;
+
+  // One source keeps at most a couple of sizes: the oldest goes first.
+  const auto ofSource = std::count_if(copies_.begin(), copies_.end(),
+                                      [&](const Copy& c) { return c.source == source; });
+  if (ofSource >= kCopiesPerSource) {
+    auto oldest = copies_.end();
+    for (auto it = copies_.begin(); it != copies_.end(); ++it) {
+      if (it->source == source && (oldest == copies_.end() || it->lastUsed < oldest->lastUsed)) {
+        oldest = it;
+      }
+    }
+    bytes_ -= static_cast<std::size_t>(oldest->width) * oldest->height * 4;
+    copies_.erase(oldest);
+  }
+
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  SDL_QueryTexture(source, &format, nullptr, nullptr, nullptr);
+  SDL_GetTextureBlendMode(source, &blend);
+  Owned<SDL_Texture> copy{
+      SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height)};
+  if (!copy) return nullptr;
+
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_Rect clip;
+  const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+  SDL_RenderGetClipRect(renderer_, &clip);
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_GetTextureColorMod(source, &r, &g, &b);
+  SDL_GetTextureAlphaMod(source, &a);
+
+  SDL_SetRenderTarget(renderer_, copy.get());
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  SDL_SetTextureColorMod(source, 255, 255, 255);
+  SDL_SetTextureAlphaMod(source, 255);
+  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+  const bool magnified =
+      static_cast<double>(width) * height > static_cast<double>(sourceWidth) * sourceHeight;
+  SDL_SetTextureScaleMode(source, magnified ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_RenderCopy(renderer_, source, nullptr, nullptr);
+
+  SDL_SetRenderTarget(renderer_, previous);
+  SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+  SDL_SetTextureColorMod(source, r, g, b);
+  SDL_SetTextureAlphaMod(source, a);
+  SDL_SetTextureBlendMode(source, blend);
+  SDL_SetTextureBlendMode(copy.get(), blend);
+
+  bytes_ += static_cast<std::size_t>(width) * height * 4;
+  copies_.push_back({source, width, height, std::move(copy), frame_});
+  return copies_.back().texture.get();
+}
+
+void ScaledCopies::endFrame() {
+  if (bytes_ > kBudgetBytes) {
+    std::erase_if(copies_, [&](const Copy& c) {
+      if (c.lastUsed >= frame_) return false;
+      bytes_ -= static_cast<std::size_t>(c.width) * c.height * 4;
+      return true;
+    });
+  }
+  ++frame_;
+}
+
+void ScaledCopies::clear() {
+  copies_.clear();
+  lastSize_.clear();
+  bytes_ = 0;
+}
+
+}  // namespace rt::sdl

@@ -1,0 +1,73 @@
+// Texts rasterised at device resolution, so they stay sharp at any window size, and kept as
+// textures per content: a still frame renders nothing anew. Measuring uses the same raster, so
+// a text's touch area is the area it is drawn in.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "runtime/sdl/font_library.h"
+#include "runtime/sdl/sdl_handles.h"
+#include "runtime/text_metrics.h"
+#include "runtime/viewport.h"
+
+namespace rt::sdl {
+
+struct RenderedText {
+  SDL_Texture* texture = nullptr;  // white glyphs: tinted per draw; null for an empty text
+  int width = 0, height = 0;       // device pixels
+  int boxWidth = 0;                // device pixels of the layout box (the wrap width, if any)
+};
+
+class TextRenderer final : public TextMetrics {
+ public:
+  TextRenderer(SDL_Renderer* renderer, FontLibrary& fonts, const Viewport& view)
+      : renderer_(renderer), fonts_(fonts), view_(view) {}
+
+  // Content units: the layout box (wrapped: the wrap width) by the rendered lines.
+  Size measure(const Text& text) override;
+  const RenderedText& render(const Text& text);
+  // Drops textures no longer drawn once they take more than the budget.
+  void endFrame();
+  void clear() {
+    cache_.clear();
+    bytes_ = 0;
+  }
+
+ private:
+  struct Key {
+    std::string text, font;
+    int pixelSize, wrap, align;
+  };
+  struct KeyView {
+    std::string_view text, font;
+    int pixelSize, wrap, align;
+  };
+  struct Less {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return std::tie(a.pixelSize, a.wrap, a.align, a.font, a.text) <
+             std::tie(b.pixelSize, b.wrap, b.align, b.font, b.text);
+    }
+  };
+  struct Entry {
+    Owned<SDL_Texture> owner;
+    RenderedText rendered;
+    std::size_t bytes = 0;
+    std::uint64_t lastUsed = 0;
+  };
+  Entry make(const Text& text, int pixelSize, int wrap);
+
+  SDL_Renderer* renderer_;
+  FontLibrary& fonts_;
+  const Viewport& view_;
+  std::map<Key, Entry, Less> cache_;
+  std::size_t bytes_ = 0;
+  std::uint64_t frame_ = 1;
+};
+
+}  // namespace rt::sdl
