@@ -91,15 +91,6 @@ constexpr FixedFields kFixedFields[] = {
     {50, 1, 3, "sorvel2.jpg", 60, {50, 50, 50, 50}, 100, true},
 };
 
-int count(const std::vector<std::string>& texts,
-          const std::function<bool(const std::string&)>& test) {
-  return static_cast<int>(std::count_if(texts.begin(), texts.end(), test));
-}
-
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 TEST(CommittedBank, LoadsAndMatchesTheBuiltInCopy) {
   std::vector<std::string> faults{"an earlier fault"};
   const auto bank = QuestionBank::load(kBankFile, faults);
