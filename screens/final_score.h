@@ -1,0 +1,15 @@
+// The final score: two panels laid over the results screen after the last question, above every
+// screen, each discarded by its own buttons.
+#pragma once
+
+#include "app/game.h"
+
+namespace kestrand {
+
+// The graded message for a final count; the first threshold that the count reaches applies.
+const char* gradedMessage(int numberCorrect);
+
+// Builds `result_group` (shown) and `reward_group` (hidden) in the overlays.
+void showFinalScore(Game& game);
+
+}  // namespace kestrand

@@ -1,0 +1,259 @@
+// The final score panels over the results screen after question 50: the graded message, the
+// sponsor and review prompts, and the way back to a new game.
+#include <string>
+
+#include "screens/final_score.h"
+#include "tests/unit/game_fixture.h"
+
+namespace kestrand::testing {
+namespace {
+
+constexpr const char* kTopMessage =
+    "Thank you for playing, you are a real #1 fan, you knew all the questions!!!\n"
+    "  The others are just faking it!!!";
+constexpr const char* kStoreLink =
+    "https://store.example/store/apps/details?id=com.fernwick.games.kestrand";
+
+class FinalScoreTest : public GameFixture {
+ protected:
+  void SetUp() override { launch(); }
+
+  // Leaves question 50 with `counted` questions counted before it, and releases Next.
+  void finishGame(int counted, bool lastCounts = true) {
+    // Every question screen removes "start" when created, so the title screen loads anew.
+    engine.run([&] { engine.screens().remove("start"); });
+    state.numberCorrect = counted;
+    state.level = 50;
+    state.isCorrect = lastCounts;
+    engine.run([&] { engine.screens().goTo("next"); });
+    settle();
+    advance(1000);
+    tap("nextButton");
+  }
+  void answered(const std::string& button) {
+    advance(4000);
+    tap(button);
+  }
+  rt::Group* group(const std::string& name) { return static_cast<rt::Group*>(find(name)); }
+  std::vector<const rt::Text*> texts(const rt::Group& panel) {
+    std::vector<const rt::Text*> out;
+    for (const auto& child : panel.children()) {
+      if (child->kind() == rt::Node::Kind::Text && !child->discarded()) {
+        out.push_back(static_cast<const rt::Text*>(child.get()));
+      }
+    }
+    return out;
+  }
+
+  int liveOverlays() {
+    int n = 0;
+    for (const auto& child : engine.overlays().children()) n += !child->discarded();
+    return n;
+  }
+};
+
+TEST_F(FinalScoreTest, TheGradedMessageFollowsTheFinalCount) {
+  struct Case {
+    int counted;  // before question 50
+    bool lastCounts;
+    int total;
+    const char* message;
+  };
+  const Case cases[] = {
+      {49, true, 50, kTopMessage},
+      {48, true, 49, "Wonderful job, only got a few wrong, one of the best!"},
+      {40, false, 40, "Wonderful job, only got a few wrong, one of the best!"},
+      {38, true, 39, "Great Job, you did very well!"},
+      {30, false, 30, "Great Job, you did very well!"},
+      {28, true, 29, "Not bad, Give it another try!!!"},
+      {0, false, 0, "Not bad, Give it another try!!!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("final count " + std::to_string(c.total));
+    finishGame(c.counted, c.lastCounts);
+    ASSERT_NE(group("result_group"), nullptr);
+    const auto shown = texts(*group("result_group"));
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0]->text, "Final Score");
+    EXPECT_EQ(shown[1]->text, std::to_string(c.total) + " /50 Correct");
+    EXPECT_EQ(shown[2]->text, c.message);
+    EXPECT_EQ(shown[3]->text,
+              "Thank you for playing. If you enjoyed my trivia game, can you please help out by "
+              "downloading and playing a free game from our sponsor pool. It really makes a "
+              "difference!");
+    // Leave the panels for a new game, as a player would.
+    answered("no");
+    tap("No");
+    advance(600);
+    ASSERT_EQ(screen(), "start");
+  }
+  EXPECT_EQ(std::string(gradedMessage(50)).substr(std::string(gradedMessage(50)).find('\n')),
+            "\n  The others are just faking it!!!");
+}
+
+TEST_F(FinalScoreTest, ResultPanelTextsRunTopDownInMarkerFeltInsideTheBackdrop) {
+  finishGame(49);
+  const rt::Group& result = *group("result_group");
+  ASSERT_EQ(result.children().front()->kind(), rt::Node::Kind::RoundRect);
+  const rt::Rect backdrop = result.children().front()->bounds();
+  EXPECT_EQ(backdrop, (rt::Rect{game.w / 2 - game.w / 2.2f, 20, game.w / 1.1f, game.h - 40}));
+  EXPECT_EQ(result.children().front()->color, (rt::Color{0, 0, 0, 1}));
+  const auto shown = texts(result);
+  const float sizes[] = {95, 85, 62, 50};
+  const float wraps[] = {650, 0, 650, 650};
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i]->font, "marker felt") << i;
+    EXPECT_FLOAT_EQ(shown[i]->size, sizes[i]) << i;
+    EXPECT_FLOAT_EQ(shown[i]->wrapWidth, wraps[i]) << i;
+    EXPECT_FLOAT_EQ(shown[i]->x, game.w / 2) << i;
+    EXPECT_GT(shown[i]->y, backdrop.y) << i;
+    if (i > 0) {
+      EXPECT_GT(shown[i]->y, shown[i - 1]->y) << "below the one before: " << i;
+    }
+  }
+  EXPECT_EQ(group("reward_group"), nullptr) << "hidden";
+}
+
+TEST_F(FinalScoreTest, YesAndNoArriveAfter4000msBelowTheTexts) {
+  finishGame(10);
+  advance(3990);
+  EXPECT_EQ(find("yes"), nullptr);
+  EXPECT_EQ(find("no"), nullptr);
+  advance(20);
+  ASSERT_NE(find("yes"), nullptr);
+  ASSERT_NE(find("no"), nullptr);
+  const rt::Rect yes = find("yes")->bounds(), no = find("no")->bounds();
+  EXPECT_EQ(static_cast<rt::Image*>(find("yes"))->file, "template.png");
+  EXPECT_EQ(static_cast<rt::Image*>(find("no"))->file, "template.png");
+  EXPECT_FLOAT_EQ(yes.width, 300);
+  EXPECT_FLOAT_EQ(yes.height, 80);
+  EXPECT_FLOAT_EQ(no.width, 200);
+  EXPECT_FLOAT_EQ(no.height, 50);
+  EXPECT_GE(no.y, yes.y + yes.height) << "no below yes";
+  EXPECT_LE(no.y + no.height, game.h - 20) << "inside the backdrop";
+  const rt::Text& yesText = *findText("yes");
+  const rt::Text& noText = *findText("no");
+  EXPECT_FLOAT_EQ(yesText.size, 65);
+  EXPECT_FLOAT_EQ(noText.size, 55);
+  EXPECT_EQ(yesText.color, (rt::Color{0.2f, 0.5f, 0, 1}));
+  EXPECT_EQ(noText.color, (rt::Color{0.9f, 0, 0, 1}));
+  EXPECT_FLOAT_EQ(yesText.y, yes.centerY());
+  EXPECT_FLOAT_EQ(noText.y, no.centerY());
+  const auto shown = texts(*group("result_group"));
+  EXPECT_LT(shown[3]->y, yes.y) << "the sponsor request above the buttons";
+}
+
+TEST_F(FinalScoreTest, YesShowsTheReviewPromptAndAnAdvertisementNoOnlyThePrompt) {
+  struct Case {
+    const char* button;
+    int adverts;
+  };
+  for (const Case& c : {Case{"yes", 1}, Case{"no", 0}}) {
+    SCOPED_TRACE(c.button);
+    finishGame(20);
+    const int ads0 = ads.shows(), clicks0 = audio.clicks();
+    advance(4000);
+    down(c.button);
+    EXPECT_FLOAT_EQ(find(c.button)->scaleX, 1) << "no size change";
+    EXPECT_EQ(group("reward_group"), nullptr) << "nothing on touch-down";
+    up(c.button);
+    settle();
+    EXPECT_EQ(group("result_group"), nullptr) << "discarded with its buttons";
+    EXPECT_EQ(find("yes"), nullptr);
+    EXPECT_EQ(find("no"), nullptr);
+    ASSERT_NE(group("reward_group"), nullptr);
+    EXPECT_EQ(ads.shows() - ads0, c.adverts);
+    EXPECT_EQ(audio.clicks(), clicks0);
+    EXPECT_EQ(screen(), "next");
+    tap("No");
+    advance(600);
+  }
+}
+
+TEST_F(FinalScoreTest, TheReviewPromptListsItsPartsTopDown) {
+  finishGame(20);
+  answered("no");
+  const rt::Group& reward = *group("reward_group");
+  const auto shown = texts(reward);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0]->text,
+            "Thank you for playing. If you enjoyed my trivia game, please leave a nice review in "
+            "the Google Play store.");
+  EXPECT_EQ(shown[0]->font, "marker felt");
+  EXPECT_FLOAT_EQ(shown[0]->size, 60);
+  EXPECT_FLOAT_EQ(shown[0]->wrapWidth, 650);
+  const rt::Rect review = find("reviewButton")->bounds(), no = find("No")->bounds();
+  EXPECT_EQ(static_cast<rt::Image*>(find("reviewButton"))->file, "review-button.png");
+  EXPECT_FLOAT_EQ(review.width, 420);
+  EXPECT_FLOAT_EQ(review.height, 100);
+  EXPECT_FLOAT_EQ(no.width, 200);
+  EXPECT_FLOAT_EQ(no.height, 75);
+  EXPECT_LT(shown[0]->y, review.y);
+  EXPECT_GE(no.y, review.y + review.height);
+  EXPECT_LE(no.y + no.height, game.h - 20);
+  EXPECT_EQ(shown[1], findText("No"));
+  EXPECT_FLOAT_EQ(shown[1]->size, 35);
+  EXPECT_EQ(shown[1]->color, (rt::Color{0.9f, 0, 0, 1}));
+}
+
+TEST_F(FinalScoreTest, TheHiddenReviewPromptTakesNoTouch) {
+  finishGame(20);
+  rt::Group* reward = nullptr;
+  for (const auto& child : engine.overlays().children()) {
+    if (child->name == "reward_group") reward = static_cast<rt::Group*>(child.get());
+  }
+  ASSERT_NE(reward, nullptr);
+  EXPECT_FALSE(reward->visible);
+  for (const auto& child : reward->children()) {
+    if (!child->takesTouches()) continue;
+    tapAt(child->bounds().centerX(), child->bounds().centerY());
+  }
+  EXPECT_TRUE(native.urls.empty());
+  advance(600);
+  EXPECT_EQ(screen(), "next");
+  EXPECT_NE(group("result_group"), nullptr);
+}
+
+TEST_F(FinalScoreTest, TheReviewButtonOpensTheStorePageOncePerTapSilently) {
+  finishGame(20);
+  answered("yes");
+  down("reviewButton");
+  engine.touch(rt::TouchPhase::Moved, find("reviewButton")->x, find("reviewButton")->y);
+  EXPECT_TRUE(native.urls.empty());
+  up("reviewButton");
+  tap("reviewButton");
+  EXPECT_EQ(native.urls, (std::vector<std::string>{kStoreLink, kStoreLink}));
+  EXPECT_EQ(audio.clicks(), 1) << "only Next's";
+  EXPECT_NE(group("reward_group"), nullptr) << "the prompt stays";
+}
+
+TEST_F(FinalScoreTest, NoDiscardsThePromptAtOnceAndFadesToANewGame) {
+  finishGame(44);
+  answered("no");
+  console.lines.clear();
+  state.Skips = 2;
+  state.Removes = 0;
+  state.Hints = 7;
+  down("No");
+  EXPECT_NE(group("reward_group"), nullptr) << "acts on release only";
+  up("No");
+  EXPECT_EQ(group("reward_group"), nullptr) << "at once";
+  EXPECT_EQ(screen(), "next");
+  advance(240);
+  EXPECT_EQ(screen(), "next") << "fading out over 250 ms";
+  advance(300);
+  EXPECT_EQ(screen(), "start");
+  EXPECT_EQ(state.numberCorrect, 0);
+  EXPECT_TRUE(state.isCorrect);
+  EXPECT_EQ(state.Skips, 10);
+  EXPECT_EQ(state.Removes, 10);
+  EXPECT_EQ(state.Hints, 50);
+  std::vector<std::string> oneToFifty;
+  for (int n = 1; n <= 50; ++n) oneToFifty.push_back(std::to_string(n));
+  EXPECT_EQ(console.lines, oneToFifty);
+  EXPECT_FALSE(engine.screens().isLoaded("next"));
+  EXPECT_EQ(liveOverlays(), 0);
+}
+
+}  // namespace
+}  // namespace kestrand::testing
