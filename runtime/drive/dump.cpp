@@ -1,0 +1,105 @@
+#include "runtime/drive/dump.h"
+
+#include <charconv>
+#include <cstdlib>
+
+#include "runtime/drive/measured_bounds.h"
+
+namespace rt::drive {
+namespace {
+
+using nlohmann::json;
+
+// A float as the shortest decimal that reads back as it (0.1f dumps as 0.1, not 0.100000001).
+double tidy(float value) {
+  char digits[32];
+  const auto result = std::to_chars(digits, digits + sizeof digits - 1, value);
+  *result.ptr = '\0';
+  return std::strtod(digits, nullptr);
+}
+
+json rect(double x, double y, double w, double h) {
+  return {{"x", x}, {"y", y}, {"w", w}, {"h", h}};
+}
+
+const char* typeName(Node::Kind kind) {
+  switch (kind) {
+    case Node::Kind::Group:
+      return "group";
+    case Node::Kind::Image:
+      return "image";
+    case Node::Kind::Text:
+      return "text";
+    case Node::Kind::RoundRect:
+      return "rect";
+  }
+  return "?";
+}
+
+json dumpNode(const Node& node, Backend& backend) {
+  const Viewport& view = backend.viewport();
+  const Rect b = measuredBounds(node, backend.textMetrics());
+  json out = {
+      {"type", typeName(node.kind())},
+      {"name", node.name.empty() ? json() : json(node.name)},
+      {"text", nullptr},
+      {"image", nullptr},
+      {"file", nullptr},
+      {"font", nullptr},
+      {"size", nullptr},
+      {"tint", nullptr},
+      {"alpha", tidy(node.alpha)},
+      {"visible", node.visible},
+      {"enabled", node.enabled},
+      {"bounds", rect(tidy(b.x), tidy(b.y), tidy(b.width), tidy(b.height))},
+      {"window",
+       rect(view.toPixelX(b.x), view.toPixelY(b.y), b.width * view.scale, b.height * view.scale)},
+      {"children", nullptr},
+  };
+  if (node.kind() != Node::Kind::Group) {
+    out["tint"] = {tidy(node.color.r), tidy(node.color.g), tidy(node.color.b), tidy(node.color.a)};
+  }
+  switch (node.kind()) {
+    case Node::Kind::Group: {
+      json children = json::array();
+      for (const auto& child : static_cast<const Group&>(node).children()) {
+        if (!child->discarded()) children.push_back(dumpNode(*child, backend));
+      }
+      out["children"] = std::move(children);
+      break;
+    }
+    case Node::Kind::Image: {
+      const auto& image = static_cast<const Image&>(node);
+      out["image"] = image.file;
+      const auto drawn = backend.assets().resolve(image.file, view.highResolution());
+      if (!drawn.empty()) out["file"] = drawn.filename().string();
+      break;
+    }
+    case Node::Kind::Text: {
+      const auto& text = static_cast<const Text&>(node);
+      out["text"] = text.text;
+      out["font"] = text.font;
+      out["size"] = tidy(text.size);
+      break;
+    }
+    case Node::Kind::RoundRect:
+      break;
+  }
+  return out;
+}
+
+}  // namespace
+
+json dumpTree(Engine& engine, Backend& backend) {
+  json layers = json::array();
+  if (const Screen* screen = engine.screens().current()) {
+    layers.push_back(dumpNode(screen->view(), backend));
+  }
+  for (const auto& overlay : engine.overlays().children()) {
+    if (!overlay->discarded()) layers.push_back(dumpNode(*overlay, backend));
+  }
+  const std::string& name = engine.screens().currentName();
+  return {{"screen", name.empty() ? json() : json(name)}, {"layers", std::move(layers)}};
+}
+
+}  // namespace rt::drive

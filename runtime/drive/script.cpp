@@ -1,0 +1,188 @@
+#include "runtime/drive/script.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "runtime/diag.h"
+#include "runtime/drive/command.h"
+#include "runtime/drive/draw_order.h"
+#include "runtime/drive/drive_error.h"
+#include "runtime/drive/dump.h"
+#include "runtime/drive/frame_clock.h"
+#include "runtime/drive/target.h"
+#include "runtime/loop.h"
+
+namespace rt::drive {
+namespace {
+
+// A change that has not finished by then never will: a fade is a second or so.
+constexpr double kSettleLimitMs = 60000;
+constexpr std::size_t kTextsListed = 12;
+
+std::string inQuotes(std::string_view text) {
+  return "\"" + escapeText(text) + "\"";
+}
+
+std::vector<std::string> shownTexts(Engine& engine) {
+  std::vector<std::string> texts;
+  forEachInDrawOrder(engine.root(), [&](const Node& node) {
+    if (node.kind() == Node::Kind::Text && node.shownOnScreen()) {
+      texts.push_back(static_cast<const Text&>(node).text);
+    }
+  });
+  return texts;
+}
+
+std::string listed(const std::vector<std::string>& texts) {
+  if (texts.empty()) return "no text is visible";
+  std::string out = "visible:";
+  for (std::size_t i = 0; i < texts.size() && i < kTextsListed; ++i) {
+    out += (i == 0 ? " " : ", ") + inQuotes(texts[i]);
+  }
+  if (texts.size() > kTextsListed) out += ", ...";
+  return out;
+}
+
+class Runner {
+ public:
+  Runner(Engine& engine, Backend& backend, const Options& options)
+      : engine_(engine), backend_(backend), clock_(engine, backend, options.timeScale) {}
+
+  // Steps the clock until the first screen has been entered. False once the user quit.
+  bool start();
+  // Runs one command, then lets what it asked for settle. False when the run is to stop.
+  bool run(const Command& command);
+
+ private:
+  bool settle();
+  void execute(const Command& command);
+  void writeDump(const std::string& file);
+
+  Engine& engine_;
+  Backend& backend_;
+  FrameClock clock_;
+};
+
+bool Runner::start() {
+  for (double waited = 0; !engine_.settled() || engine_.screens().currentName().empty();
+       waited += kFrameMs) {
+    const bool nothingComing = engine_.settled() && !engine_.nextTimerDue() && !engine_.animating();
+    if (nothingComing || waited >= kSettleLimitMs) throw DriveError("no screen was entered");
+    if (!clock_.pass(kFrameMs)) return false;
+  }
+  return true;
+}
+
+bool Runner::settle() {
+  for (double waited = 0; !engine_.settled(); waited += kFrameMs) {
+    if (waited >= kSettleLimitMs) {
+      throw DriveError("the screen change did not finish within " +
+                       std::to_string(static_cast<int>(kSettleLimitMs)) + " ms");
+    }
+    if (!clock_.pass(kFrameMs)) return false;
+  }
+  return true;
+}
+
+bool Runner::run(const Command& command) {
+  using Verb = Command::Verb;
+  switch (command.verb) {
+    case Verb::Quit:
+      return false;
+    case Verb::Wait:
+      if (!clock_.pass(command.ms)) return false;
+      break;
+    default:
+      execute(command);
+      break;
+  }
+  return settle();
+}
+
+void Runner::execute(const Command& command) {
+  using Verb = Command::Verb;
+  const std::string& arg = command.argument;
+  switch (command.verb) {
+    case Verb::Tap:
+    case Verb::Down:
+    case Verb::Up: {
+      const Point at = locate(engine_, backend_.textMetrics(), command.target);
+      if (command.verb != Verb::Up) engine_.touch(TouchPhase::Began, at.x, at.y);
+      if (command.verb != Verb::Down) engine_.touch(TouchPhase::Ended, at.x, at.y);
+      break;
+    }
+    case Verb::ExpectScreen:
+      if (engine_.screens().currentName() != arg) {
+        throw DriveError("expected screen " + inQuotes(arg) + ", the current one is " +
+                         inQuotes(engine_.screens().currentName()));
+      }
+      break;
+    case Verb::ExpectText:
+    case Verb::ExpectNoText: {
+      const std::vector<std::string> texts = shownTexts(engine_);
+      const bool shown = std::find(texts.begin(), texts.end(), arg) != texts.end();
+      if (command.verb == Verb::ExpectText && !shown) {
+        throw DriveError("no visible text " + inQuotes(arg) + " (" + listed(texts) + ")");
+      }
+      if (command.verb == Verb::ExpectNoText && shown) {
+        throw DriveError("text " + inQuotes(arg) + " is visible");
+      }
+      break;
+    }
+    case Verb::Goto:
+      if (!engine_.screens().has(arg)) throw DriveError("no screen named " + inQuotes(arg));
+      engine_.run([&] { engine_.screens().goTo(arg); });
+      break;
+    case Verb::Screenshot:
+      if (!backend_.writeScreenshot(engine_, arg)) throw DriveError("no screenshot written");
+      break;
+    case Verb::Dump:
+      writeDump(arg);
+      break;
+    case Verb::Wait:
+    case Verb::Quit:
+      break;
+  }
+}
+
+void Runner::writeDump(const std::string& file) {
+  std::string text;
+  try {
+    text = dumpTree(engine_, backend_).dump(2);
+  } catch (const nlohmann::json::exception& e) {
+    throw DriveError(std::string("cannot dump the display tree: ") + e.what());
+  }
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (out) out << text << '\n';
+  out.close();
+  if (!out) throw DriveError("cannot write " + file + ": " + std::strerror(errno));
+}
+
+}  // namespace
+
+int runScript(Engine& engine, Backend& backend, std::istream& script, const Options& options) {
+  Runner runner(engine, backend, options);
+  try {
+    if (!runner.start()) return 0;
+  } catch (const DriveError& error) {
+    diag(std::string("drive: ") + error.what());
+    return 1;
+  }
+  std::string line;
+  for (int number = 1; std::getline(script, line); ++number) {
+    try {
+      const auto command = parseLine(line);
+      if (command && !runner.run(*command)) return 0;
+    } catch (const DriveError& error) {
+      diag("drive line " + std::to_string(number) + ": " + error.what());
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace rt::drive
