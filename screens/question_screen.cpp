@@ -1,10 +1,137 @@
-// Placeholder until the screen lands.
 #include "screens/question_screen.h"
+
+#include <string>
+
+#include "app/fonts.h"
+#include "screens/question_layout.h"
+#include "screens/reward_prompt.h"
 
 namespace kestrand {
 
-std::unique_ptr<rt::Screen> makeQuestionScreen(Game&, int) {
-  return std::make_unique<rt::Screen>();
+namespace layout = question_layout;
+
+namespace {
+
+constexpr rt::Color kBlack{0, 0, 0, 1};
+constexpr rt::Color kRed{1, 0, 0, 1};
+constexpr rt::Color kGreen{0, 1, 0, 1};
+
+}  // namespace
+
+QuestionScreen::QuestionScreen(Game& game, const QuestionEntry& entry)
+    : game_(game), entry_(entry), lifelines_(game, *this) {
+  game_.state.level = entry_.number;
+}
+
+void QuestionScreen::create() {
+  rt::ScreenManager& screens = game_.engine.screens();
+  screens.remove("sceneRestart");
+  screens.remove("start");
+
+  const float w = game_.w, h = game_.h;
+  view().addImage("env1.jpg", w / 2, h / 2, w, h);
+  view().addImage(entry_.portraitImage, w / 2, h / 2, w, h).alpha = 0.4f;
+
+  // A left-aligned box in the corner: texts are placed by their centre.
+  constexpr float kLabelWidth = 200;
+  auto& progress = view().addText(std::to_string(entry_.number) + "/50", fonts::kMarkerFelt, 30,
+                                  20 + kLabelWidth / 2, 30);
+  progress.wrapWidth = kLabelWidth;
+  progress.align = rt::TextAlign::Left;
+}
+
+void QuestionScreen::enter() {
+  if (entry_.discardResultsOnEntry) game_.engine.screens().remove("next");
+  showQuestion();
+  showAnswers();
+  lifelines_.show();
+}
+
+void QuestionScreen::showQuestion() {
+  auto& question =
+      view().addText(entry_.prompt, fonts::kMarkerFelt, static_cast<float>(entry_.promptFontSize),
+                     game_.w / 2, layout::questionY(game_.h));
+  question.wrapWidth = 800;
+  question.align = rt::TextAlign::Center;
+  question.color = kBlack;
+}
+
+void QuestionScreen::showAnswers() {
+  for (int slot = 1; slot <= 4; ++slot) {
+    const std::size_t i = static_cast<std::size_t>(slot - 1);
+    const float y = layout::answerY(game_.h, slot);
+    auto& button = view().addImage("template.png", game_.w / 2, y, layout::kAnswerWidth,
+                                   layout::kAnswerHeight);
+    button.name = "answer" + std::to_string(slot);
+    button.onTouch = [this, slot](const rt::TouchEvent& e) { answerA(slot, e); };
+    answers_[i] = button;
+
+    auto& label = view().addText(entry_.answers[i], fonts::kMarkerFelt,
+                                 static_cast<float>(entry_.answerFontSizes[i]), game_.w / 2, y);
+    label.name = button.name + "Text";
+    label.color = kRed;
+    answerTexts_[i] = label;
+  }
+}
+
+void QuestionScreen::answerA(int slot, const rt::TouchEvent& e) {
+  const bool right = slot == entry_.correctAnswer;
+  if (e.phase == rt::TouchPhase::Began) {
+    game_.playClick();
+    e.target.color = right ? kGreen : kRed;
+  } else if (e.phase == rt::TouchPhase::Ended) {
+    if (right) {
+      game_.engine.screens().goTo("next");
+    } else {
+      youLose();
+    }
+  }
+}
+
+void QuestionScreen::youLose() {
+  const float w = game_.w, h = game_.h;
+  auto& shade = view().addRoundRect(w / 2, h / 2, w - 100, h - 40, 30, kBlack);
+  shade.alpha = 0.7f;
+  shade.name = "shade";
+  shade_ = shade;
+
+  auto& lost =
+      view().addText("Incorrect Answer!", fonts::kMarkerFelt, 65, w / 2, layout::lostTextY(h));
+  lost.color = kRed;
+  lostText_ = lost;
+
+  isLost_ = true;
+  // NOTE: the results screen counts a question only while this stays false for the visit.
+  game_.state.isCorrect = false;
+  lifelines_.raise();
+  setAnswersEnabled(false);
+}
+
+void QuestionScreen::pay() {
+  if (game_.reward_t != nullptr) game_.reward_t->pay();
+}
+
+void QuestionScreen::reopen() {
+  if (shade_) shade_->discard();
+  if (lostText_) lostText_->discard();
+  if (restart_) restart_->discard();
+  setAnswersEnabled(true);
+}
+
+void QuestionScreen::removeAnswer(int slot) {
+  const std::size_t i = static_cast<std::size_t>(slot - 1);
+  if (answers_[i]) answers_[i]->discard();
+  if (answerTexts_[i]) answerTexts_[i]->discard();
+}
+
+void QuestionScreen::setAnswersEnabled(bool enabled) {
+  for (const auto& answer : answers_) {
+    if (answer) answer->enabled = enabled;
+  }
+}
+
+std::unique_ptr<rt::Screen> makeQuestionScreen(Game& game, int number) {
+  return std::make_unique<QuestionScreen>(game, game.bank.entry(number));
 }
 
 }  // namespace kestrand

@@ -1,11 +1,55 @@
+// The question screens "ques1" to "ques50": one entry of the bank, four answers, the lifelines,
+// and the wrong-answer overlay that only a lifeline leads on from.
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "app/game.h"
+#include "app/question_bank.h"
 #include "runtime/screen.h"
+#include "screens/lifelines.h"
 
 namespace kestrand {
+
+class QuestionScreen final : public rt::Screen {
+ public:
+  QuestionScreen(Game& game, const QuestionEntry& entry);  // loading the definition
+
+  void create() override;
+  void enter() override;
+
+  // Shows the wrong-answer overlay.
+  void youLose();
+  // Opens the out-of-lifelines prompt.
+  void pay();
+  // Takes the overlay away and gives the answers back (remove and hint, on a lost question).
+  void reopen();
+  // Discards the answer of `slot` (1..4) and its label.
+  void removeAnswer(int slot);
+  // Each answer still present.
+  void setAnswersEnabled(bool enabled);
+  // The wrong-answer overlay is shown.
+  bool covered() const { return static_cast<bool>(shade_); }
+
+  const QuestionEntry& entry() const { return entry_; }
+  bool isLost() const { return isLost_; }
+
+ private:
+  void showQuestion();
+  void showAnswers();
+  void answerA(int slot, const rt::TouchEvent& e);
+
+  Game& game_;
+  const QuestionEntry& entry_;
+  bool isLost_ = false;
+  std::array<rt::Ref<rt::Image>, 4> answers_;
+  std::array<rt::Ref<rt::Text>, 4> answerTexts_;
+  rt::Ref<rt::RoundRect> shade_;
+  rt::Ref<rt::Text> lostText_;
+  rt::Ref<rt::Node> restart_;  // nothing creates it; the re-opening still clears it
+  Lifelines lifelines_;
+};
 
 std::unique_ptr<rt::Screen> makeQuestionScreen(Game& game, int number);
 

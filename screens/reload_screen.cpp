@@ -1,10 +1,57 @@
-// Placeholder until the screen lands.
+// The reload screen "sceneRestart": throws every question and the results screen away, shows
+// "Loading..." and re-opens the question in `level` from scratch.
 #include "screens/reload_screen.h"
+
+#include <string>
+
+#include "app/fonts.h"
+#include "app/question_bank.h"
 
 namespace kestrand {
 
-std::unique_ptr<rt::Screen> makeReloadScreen(Game&) {
-  return std::make_unique<rt::Screen>();
+namespace {
+
+constexpr double kDelayMs = 400;
+constexpr double kFadeMs = 100;
+
+class ReloadScreen final : public rt::Screen {
+ public:
+  explicit ReloadScreen(Game& game) : game_(game) {}
+
+  void create() override {
+    const float w = game_.w, h = game_.h;
+    view().addImage("env1.jpg", w / 2, h / 2, w, h);
+    view().addImage("sorvel5.jpg", w / 2, h / 2, w, h).alpha = 0.2f;
+    view().addRoundRect(w / 2, h / 2 - 32, 500, 100, 35, {0, 0, 0, 1}).alpha = 0.5f;
+    view().addText("Loading...", fonts::kChalkduster, 70, w / 2, h / 2 - 35).color = {1, 1, 1, 1};
+  }
+
+  void willEnter() override {
+    rt::ScreenManager& screens = game_.engine.screens();
+    for (int n = 1; n <= QuestionBank::kSize; ++n) screens.remove("ques" + std::to_string(n));
+    screens.remove("next");
+  }
+
+  void enter() override {
+    game_.engine.scheduler().after(kDelayMs, view(), [this] { story(); });
+  }
+
+ private:
+  void story() {
+    game_.console.line("restart");
+    const std::optional<int> level = game_.state.level;
+    if (level && *level >= 1 && *level <= QuestionBank::kSize) {
+      game_.engine.screens().goTo("ques" + std::to_string(*level), {kFadeMs});
+    }
+  }
+
+  Game& game_;
+};
+
+}  // namespace
+
+std::unique_ptr<rt::Screen> makeReloadScreen(Game& game) {
+  return std::make_unique<ReloadScreen>(game);
 }
 
 }  // namespace kestrand

@@ -100,7 +100,11 @@ class RecordingAds final : public rt::Ads {
 class RecordingConsole final : public rt::Console {
  public:
   std::vector<std::string> lines;
-  void line(std::string_view text) override { lines.emplace_back(text); }
+  std::function<void(std::string_view)> onLine;  // runs as each line is written
+  void line(std::string_view text) override {
+    lines.emplace_back(text);
+    if (onLine) onLine(text);
+  }
 };
 
 inline QuestionBank builtInBank() {

@@ -1,0 +1,125 @@
+#include "screens/lifelines.h"
+
+#include <string>
+
+#include "app/fonts.h"
+#include "screens/question_layout.h"
+#include "screens/question_screen.h"
+
+namespace kestrand {
+
+namespace layout = question_layout;
+
+namespace {
+
+// Bright over the wrong-answer overlay and readable on the stage floor.
+constexpr rt::Color kCountColor{1, 1, 1, 1};
+
+}  // namespace
+
+Lifelines::Lifelines(Game& game, QuestionScreen& question) : game_(game), question_(question) {}
+
+void Lifelines::show() {
+  const float mid = game_.w / 2;
+  skip_ = make("skip", "skips.png", mid - layout::kLifelineSpacing, game_.state.Skips,
+               &Lifelines::skipA);
+  remove_ = make("remove", "removes.png", mid, game_.state.Removes, &Lifelines::removeA);
+  hint_ = make("hint", "hints.png", mid + layout::kLifelineSpacing, game_.state.Hints,
+               &Lifelines::hintA);
+}
+
+Lifelines::Lifeline Lifelines::make(const char* name, const char* image, float x, int counter,
+                                    void (Lifelines::*handler)(const rt::TouchEvent&)) {
+  rt::Group& view = question_.view();
+  const float y = layout::lifelineY(game_.h);
+  Lifeline lifeline;
+  lifeline.shown = counter;
+
+  auto& button = view.addImage(image, x, y, layout::kLifelineSize, layout::kLifelineSize);
+  button.name = name;
+  button.onTouch = [this, handler](const rt::TouchEvent& e) { (this->*handler)(e); };
+  lifeline.button = button;
+
+  auto& count =
+      view.addText(std::to_string(counter), fonts::kMarkerFelt, 40, x, y + layout::kCountBelow);
+  count.name = std::string(name) + "NumberText";
+  count.color = kCountColor;
+  lifeline.count = count;
+  return lifeline;
+}
+
+void Lifelines::raise() {
+  for (Lifeline* lifeline : {&skip_, &remove_, &hint_}) {
+    if (lifeline->button) lifeline->button->toFront();
+  }
+  for (Lifeline* lifeline : {&skip_, &remove_, &hint_}) {
+    if (lifeline->count) lifeline->count->toFront();
+  }
+}
+
+void Lifelines::lowerShown(Lifeline& lifeline) {
+  --lifeline.shown;
+  if (lifeline.count) lifeline.count->text = std::to_string(lifeline.shown);
+}
+
+void Lifelines::skipA(const rt::TouchEvent& e) {
+  if (e.phase != rt::TouchPhase::Began) return;
+  game_.playClick();
+  GameState& state = game_.state;
+  if (state.Skips <= 0) {
+    atZero(false);
+    return;
+  }
+  --state.Skips;
+  // NOTE: the change of screen happens after this handler returns, so the rest still acts on
+  // this screen and the store write is never lost.
+  game_.engine.screens().goTo("next");
+  game_.myData1->write(state.Skips);
+  lowerShown(skip_);
+  skip_.button->discard();
+}
+
+void Lifelines::removeA(const rt::TouchEvent& e) {
+  if (e.phase != rt::TouchPhase::Began) return;
+  game_.playClick();
+  GameState& state = game_.state;
+  if (state.Removes <= 0) {
+    atZero(false);
+    return;
+  }
+  question_.removeAnswer(question_.entry().removedAnswer);
+  --state.Removes;
+  game_.myData2->write(state.Removes);
+  remove_.button->discard();
+  lowerShown(remove_);
+  if (question_.isLost()) question_.reopen();
+}
+
+void Lifelines::hintA(const rt::TouchEvent& e) {
+  if (e.phase != rt::TouchPhase::Began) return;
+  game_.playClick();
+  GameState& state = game_.state;
+  if (state.Hints <= 0) {
+    atZero(true);
+    return;
+  }
+  --state.Hints;
+  game_.myData3->write(state.Hints);
+  hint_.button->discard();
+  lowerShown(hint_);
+
+  const QuestionEntry& entry = question_.entry();
+  auto& text = question_.view().addText(entry.hintText, fonts::kMarkerFelt, 40, game_.w / 2,
+                                        game_.h / 4 + static_cast<float>(entry.hintOffsetY));
+  text.color = {0, 0, 0, 1};
+  if (question_.isLost()) question_.reopen();
+}
+
+// Skip and remove report before opening the prompt, hint after it.
+void Lifelines::atZero(bool promptFirst) {
+  if (promptFirst) question_.pay();
+  game_.console.line("buy now");
+  if (!promptFirst) question_.pay();
+}
+
+}  // namespace kestrand

@@ -1,0 +1,41 @@
+// The three lifelines of a question screen: skip, remove one wrong answer, show a hint. Each
+// draws on its counter in GameState and its counter store; a counter at zero opens the prompt.
+#pragma once
+
+#include "app/game.h"
+#include "runtime/node.h"
+
+namespace kestrand {
+
+class QuestionScreen;
+
+class Lifelines {
+ public:
+  Lifelines(Game& game, QuestionScreen& question);
+
+  // Adds the three buttons and their counts to the question's view (at its entry).
+  void show();
+  // Brings the buttons left and the three counts above the wrong-answer overlay.
+  void raise();
+
+ private:
+  struct Lifeline {
+    rt::Ref<rt::Image> button;
+    rt::Ref<rt::Text> count;
+    int shown = 0;  // the screen's own copy, lowered by a use
+  };
+  Lifeline make(const char* name, const char* image, float x, int counter,
+                void (Lifelines::*handler)(const rt::TouchEvent&));
+  static void lowerShown(Lifeline& lifeline);
+
+  void skipA(const rt::TouchEvent& e);
+  void removeA(const rt::TouchEvent& e);
+  void hintA(const rt::TouchEvent& e);
+  void atZero(bool promptFirst);
+
+  Game& game_;
+  QuestionScreen& question_;
+  Lifeline skip_, remove_, hint_;
+};
+
+}  // namespace kestrand

@@ -1,0 +1,27 @@
+// Where the parts of a question screen stand, from the content height (1200 to 1600 units): the
+// question above the hint line at h/4 + hintOffsetY, the answers below it, the lifelines last.
+#pragma once
+
+namespace kestrand::question_layout {
+
+inline constexpr float kSlotSpacing = 150;
+inline constexpr float kAnswerWidth = 700, kAnswerHeight = 100;
+inline constexpr float kLifelineSize = 100;
+inline constexpr float kLifelineSpacing = 250;  // between the centres of the three buttons
+inline constexpr float kCountBelow = 80;        // from a button's centre to its count's
+
+inline float questionY(float h) {
+  return h / 8 + 55;
+}
+inline float answerY(float h, int slot) {
+  return h / 4 + 190 + kSlotSpacing * static_cast<float>(slot - 1);
+}
+inline float lifelineY(float h) {
+  return answerY(h, 4) + 125;
+}
+// In the lower half, between the second and third answers.
+inline float lostTextY(float h) {
+  return (answerY(h, 2) + answerY(h, 3)) / 2;
+}
+
+}  // namespace kestrand::question_layout

@@ -1,0 +1,283 @@
+// The question screen: what it shows from its entry, the answers, the wrong-answer overlay and a
+// fresh start on every visit.
+#include <string>
+#include <vector>
+
+#include "tests/unit/quiz_fixture.h"
+
+namespace kestrand::testing {
+namespace {
+
+using QuestionScreenTest = QuizFixture;
+
+bool inside(const rt::Rect& r, float w, float h) {
+  return r.x >= 0 && r.y >= 0 && r.x + r.width <= w && r.y + r.height <= h;
+}
+
+TEST_F(QuestionScreenTest, ShowsItsEntryInOrderWithinTheContentArea) {
+  startGame();
+  EXPECT_EQ(state.level, 1);
+  EXPECT_FALSE(engine.screens().isLoaded("start")) << "a new game on the next title visit";
+  const QuestionEntry& e = entry();
+  const auto& view = question().view().children();
+  ASSERT_EQ(view.size(), 3u + 1u + 8u + 6u);
+
+  auto image = [&](std::size_t i) -> rt::Image& { return static_cast<rt::Image&>(*view[i]); };
+  auto label = [&](std::size_t i) -> rt::Text& { return static_cast<rt::Text&>(*view[i]); };
+  EXPECT_EQ(image(0).file, "env1.jpg");
+  EXPECT_EQ(image(0).bounds(), (rt::Rect{0, 0, game.w, game.h}));
+  EXPECT_EQ(image(1).file, "sorvel1.jpg");
+  EXPECT_EQ(image(1).bounds(), (rt::Rect{0, 0, game.w, game.h}));
+  EXPECT_FLOAT_EQ(image(1).alpha, 0.4f);
+  EXPECT_EQ(label(2).text, "1/50");
+  EXPECT_EQ(label(2).size, 30);
+  EXPECT_EQ(label(2).align, rt::TextAlign::Left);
+  EXPECT_LT(label(2).x, game.w / 2);
+  EXPECT_LT(label(2).y, 60) << "top-left corner";
+
+  const rt::Text& prompt = label(3);
+  EXPECT_EQ(prompt.text, e.prompt);
+  EXPECT_EQ(prompt.wrapWidth, 800);
+  EXPECT_EQ(prompt.align, rt::TextAlign::Center);
+  EXPECT_EQ(prompt.size, e.promptFontSize);
+  EXPECT_EQ(prompt.color, (rt::Color{0, 0, 0, 1}));
+  EXPECT_LT(prompt.y, game.h / 4) << "near the top";
+
+  float lastY = prompt.y;
+  for (int slot = 1; slot <= 4; ++slot) {
+    const std::size_t i = 4 + 2 * static_cast<std::size_t>(slot - 1);
+    const rt::Image& button = image(i);
+    const rt::Text& text = label(i + 1);
+    EXPECT_EQ(button.name, "answer" + std::to_string(slot));
+    EXPECT_EQ(button.file, "template.png");
+    EXPECT_EQ(button.width, 700);
+    EXPECT_EQ(button.height, 100);
+    EXPECT_FLOAT_EQ(button.x, game.w / 2);
+    if (slot > 1) {
+      EXPECT_FLOAT_EQ(button.y - lastY, 150);
+    }
+    EXPECT_GT(button.y - 50, game.h / 4 + 100 + 24) << "below the hint line";
+    lastY = button.y;
+    EXPECT_EQ(text.name, button.name + "Text");
+    EXPECT_EQ(text.text, e.answers[static_cast<std::size_t>(slot - 1)]);
+    EXPECT_EQ(text.color, (rt::Color{1, 0, 0, 1}));
+    EXPECT_EQ(text.x, button.x);
+    EXPECT_EQ(text.y, button.y);
+    EXPECT_TRUE(inside(button.bounds(), game.w, game.h));
+  }
+
+  const char* names[] = {"skip", "remove", "hint"};
+  const char* files[] = {"skips.png", "removes.png", "hints.png"};
+  const char* counts[] = {"10", "10", "50"};
+  for (std::size_t k = 0; k < 3; ++k) {
+    const rt::Image& button = image(12 + 2 * k);
+    const rt::Text& count = label(13 + 2 * k);
+    EXPECT_EQ(button.name, names[k]);
+    EXPECT_EQ(button.file, files[k]);
+    EXPECT_EQ(button.bounds().width, 100);
+    EXPECT_EQ(button.bounds().height, 100);
+    EXPECT_GT(button.y - 50, lastY + 50) << "below the answers";
+    EXPECT_EQ(button.y, image(12).y) << "one row";
+    if (k > 0) {
+      EXPECT_GT(button.x, image(12 + 2 * (k - 1)).x) << "skip, remove, hint";
+    }
+    EXPECT_EQ(count.name, std::string(names[k]) + "NumberText");
+    EXPECT_EQ(count.text, counts[k]);
+    EXPECT_EQ(count.size, 40);
+    EXPECT_EQ(count.x, button.x);
+    EXPECT_GT(count.y, button.y + 50) << "under its button";
+    EXPECT_LT(count.y + 24, game.h);
+    EXPECT_TRUE(inside(button.bounds(), game.w, game.h));
+  }
+  for (const auto& node : view) {
+    if (node->kind() == rt::Node::Kind::Text) {
+      EXPECT_EQ(static_cast<rt::Text&>(*node).font, "marker felt");
+    }
+  }
+}
+
+TEST_F(QuestionScreenTest, EveryEntryShowsItsOwnNumberPortraitAndSizes) {
+  startGame();
+  for (int n = 1; n <= 50; ++n) {
+    go("next");
+    goQuestion(n);
+    ASSERT_EQ(screen(), "ques" + std::to_string(n));
+    const QuestionEntry& e = bank.entry(n);
+    EXPECT_EQ(state.level, n);
+    EXPECT_NE(findText(std::to_string(n) + "/50"), nullptr) << n;
+    ASSERT_NE(findImage(e.portraitImage), nullptr) << n;
+    EXPECT_EQ(findImage("sorvel5.jpg"), nullptr) << n;
+    for (int slot = 1; slot <= 4; ++slot) {
+      EXPECT_EQ(text("answer" + std::to_string(slot) + "Text")->size,
+                e.answerFontSizes[static_cast<std::size_t>(slot - 1)])
+          << n << " slot " << slot;
+    }
+    EXPECT_EQ(findText(e.prompt)->size, e.promptFontSize) << n;
+  }
+}
+
+TEST_F(QuestionScreenTest, EdgeEntriesDrawTheirOwnValues) {
+  startGame();
+  struct Case {
+    int number;
+    const char* portrait;
+    std::vector<float> sizes;
+  };
+  for (const Case& c :
+       {Case{3, "sorvel3.jpg", {50, 50, 50, 50}}, Case{9, "sorvel1.jpg", {55, 55, 55, 55}},
+        Case{22, "sorvel2.jpg", {50, 45, 50, 45}}, Case{50, "sorvel2.jpg", {50, 50, 50, 50}}}) {
+    goQuestion(c.number);
+    EXPECT_NE(findImage(c.portrait), nullptr) << c.number;
+    for (int slot = 1; slot <= 4; ++slot) {
+      EXPECT_EQ(text("answer" + std::to_string(slot) + "Text")->size,
+                c.sizes[static_cast<std::size_t>(slot - 1)])
+          << c.number << " slot " << slot;
+    }
+  }
+}
+
+TEST_F(QuestionScreenTest, TouchDownTintsAndClicksReleaseDecides) {
+  startGame();
+  const int right = entry().correctAnswer;
+  const int wrong = right == 1 ? 2 : 1;
+  const std::string rightName = "answer" + std::to_string(right);
+  const std::string wrongName = "answer" + std::to_string(wrong);
+
+  down(wrongName);
+  EXPECT_EQ(answer(wrong)->color, (rt::Color{1, 0, 0, 1}));
+  EXPECT_EQ(audio.clicks(), 2) << "Start, then the answer";
+  engine.touch(rt::TouchPhase::Ended, 5, 5);  // released elsewhere: nothing decided
+  settle();
+  EXPECT_EQ(find("shade"), nullptr);
+  EXPECT_EQ(answer(wrong)->color, (rt::Color{1, 0, 0, 1})) << "the tint stays";
+
+  down(rightName);
+  EXPECT_EQ(answer(right)->color, (rt::Color{0, 1, 0, 1}));
+  EXPECT_EQ(screen(), "ques1");
+  up(rightName);
+  settle();
+  EXPECT_EQ(screen(), "next");
+  EXPECT_TRUE(state.isCorrect) << "a right answer leaves the flag alone";
+}
+
+TEST_F(QuestionScreenTest, WrongReleaseCoversTheQuestionButNotTheLifelines) {
+  startGame();
+  down("hint");  // a hint shown before the wrong answer is dimmed with the question
+  const int wrong = entry().correctAnswer == 1 ? 2 : 1;
+  tap("answer" + std::to_string(wrong));
+
+  EXPECT_EQ(screen(), "ques1");
+  EXPECT_TRUE(question().isLost());
+  EXPECT_FALSE(state.isCorrect);
+  rt::Node* shade = find("shade");
+  ASSERT_NE(shade, nullptr);
+  EXPECT_EQ(shade->kind(), rt::Node::Kind::RoundRect);
+  EXPECT_EQ(shade->bounds(), (rt::Rect{50, 20, game.w - 100, game.h - 40}));
+  EXPECT_EQ(shade->color, (rt::Color{0, 0, 0, 1}));
+  EXPECT_FLOAT_EQ(shade->alpha, 0.7f);
+
+  rt::Text* lost = findText("Incorrect Answer!");
+  ASSERT_NE(lost, nullptr);
+  EXPECT_EQ(lost->color, (rt::Color{1, 0, 0, 1}));
+  EXPECT_EQ(lost->size, 65);
+  EXPECT_FLOAT_EQ(lost->x, game.w / 2);
+  EXPECT_GT(lost->y, game.h / 2);
+  EXPECT_GT(depth(lost), depth(shade));
+
+  for (const char* under : {"answer1", "answer4Text"}) {
+    EXPECT_LT(depth(find(under)), depth(shade)) << under;
+  }
+  EXPECT_LT(depth(findText(entry().hintText)), depth(shade));
+  EXPECT_LT(depth(findText(entry().prompt)), depth(shade));
+  for (const char* above :
+       {"skip", "remove", "skipNumberText", "removeNumberText", "hintNumberText"}) {
+    EXPECT_GT(depth(find(above)), depth(shade)) << above;
+  }
+  EXPECT_TRUE(reachable(find("skip")));
+  EXPECT_TRUE(reachable(find("remove")));
+  for (int slot = 1; slot <= 4; ++slot) {
+    EXPECT_FALSE(answer(slot)->enabled) << slot;
+    EXPECT_FALSE(reachable(answer(slot))) << slot;
+  }
+  tap("answer" + std::to_string(entry().correctAnswer));
+  EXPECT_EQ(screen(), "ques1") << "only a lifeline leads on";
+}
+
+TEST_F(QuestionScreenTest, SkipStillLeadsOnFromALostQuestion) {
+  startGame();
+  tap(entry().correctAnswer == 1 ? "answer2" : "answer1");
+  ASSERT_NE(find("shade"), nullptr);
+  down("skip");
+  settle();
+  EXPECT_EQ(screen(), "next");
+  EXPECT_EQ(state.Skips, 9);
+}
+
+TEST_F(QuestionScreenTest, ASecondWrongAnswerAfterReopeningCoversItAgain) {
+  startGame();
+  const int right = entry().correctAnswer, removed = entry().removedAnswer;
+  int wrong1 = 0, wrong2 = 0;
+  for (int slot = 1; slot <= 4; ++slot) {
+    if (slot == right || slot == removed) continue;
+    (wrong1 == 0 ? wrong1 : wrong2) = slot;
+  }
+  tap("answer" + std::to_string(wrong1));
+  down("remove");
+  EXPECT_EQ(find("shade"), nullptr);
+  EXPECT_EQ(answer(wrong1)->color, (rt::Color{1, 0, 0, 1})) << "still red after re-opening";
+  state.isCorrect = true;
+  tap("answer" + std::to_string(wrong2));
+  EXPECT_NE(find("shade"), nullptr);
+  EXPECT_NE(findText("Incorrect Answer!"), nullptr);
+  EXPECT_TRUE(question().isLost());
+  EXPECT_FALSE(state.isCorrect);
+  EXPECT_FALSE(answer(right)->enabled);
+  down("hint");
+  EXPECT_EQ(find("shade"), nullptr) << "the hint takes the new overlay away";
+  tap("answer" + std::to_string(right));
+  EXPECT_EQ(screen(), "next");
+}
+
+TEST_F(QuestionScreenTest, EveryVisitStartsAfreshAlsoInALaterGame) {
+  startGame();
+  tap(entry().correctAnswer == 1 ? "answer2" : "answer1");
+  down("remove");
+  down("hint");
+  tap(entry().correctAnswer == 3 ? "answer2" : "answer3");
+  go("start");  // a later game
+  tap("start");
+  ASSERT_EQ(screen(), "ques1");
+  EXPECT_EQ(answersShown(), 4);
+  for (int slot = 1; slot <= 4; ++slot) {
+    EXPECT_EQ(answer(slot)->color, (rt::Color{1, 1, 1, 1})) << slot;
+    EXPECT_TRUE(answer(slot)->enabled) << slot;
+  }
+  for (const char* name : {"skip", "remove", "hint"}) EXPECT_NE(find(name), nullptr) << name;
+  EXPECT_EQ(find("shade"), nullptr);
+  EXPECT_EQ(findText("Incorrect Answer!"), nullptr);
+  EXPECT_EQ(findText(entry().hintText), nullptr);
+  EXPECT_FALSE(question().isLost());
+  EXPECT_EQ(text("hintNumberText")->text, "50") << "the new game's counters";
+}
+
+TEST_F(QuestionScreenTest, OnlyMarkedEntriesDiscardTheResultsScreen) {
+  startGame();
+  for (const auto& [number, discards] :
+       std::vector<std::pair<int, bool>>{{4, false}, {5, true}, {6, false}, {9, true}}) {
+    go("next");
+    ASSERT_TRUE(engine.screens().isLoaded("next"));
+    goQuestion(number);
+    EXPECT_EQ(engine.screens().isLoaded("next"), !discards) << number;
+  }
+}
+
+TEST_F(QuestionScreenTest, ShownCountsAreTheScreensOwnCopies) {
+  startGame();
+  state.Skips = 3;  // changed behind the screen's back: not shown until the next visit
+  EXPECT_EQ(text("skipNumberText")->text, "10");
+  goQuestion(2);
+  EXPECT_EQ(text("skipNumberText")->text, "3");
+}
+
+}  // namespace
+}  // namespace kestrand::testing
