@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -11,6 +12,20 @@
 #include "runtime/diag.h"
 
 namespace rt::sdl {
+namespace {
+
+// As SDL_CreateTextureFromSurface decides: a palette whose colours all are opaque needs no alpha.
+bool isOpaque(SDL_Surface& surface) {
+  const SDL_PixelFormat& format = *surface.format;
+  if (format.Amask != 0 || SDL_HasColorKey(&surface) == SDL_TRUE) return false;
+  if (format.palette == nullptr) return true;
+  for (int i = 0; i < format.palette->ncolors; ++i) {
+    if (format.palette->colors[i].a != SDL_ALPHA_OPAQUE) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 struct ImageCache::Decoded {
   std::string name;
@@ -18,7 +33,35 @@ struct ImageCache::Decoded {
   std::string key;
   Owned<SDL_Surface> surface;
   std::string error;  // why it cannot be drawn; empty when decoded
+  bool opaque = false;
+  Owned<SDL_Texture> texture;
+  void* pixels = nullptr;  // the texture's memory while it is locked for filling
+  int pitch = 0;
 };
+
+namespace {
+
+// Runs `step` on every job, spread over the cores: file decoding and pixel copies are
+// independent, and most of the start-up time.
+template <class Job, class Step>
+void sideBySide(std::vector<Job>& jobs, Step step) {
+  const unsigned workers = std::min<unsigned>(static_cast<unsigned>(jobs.size()),
+                                              std::max(1u, std::thread::hardware_concurrency()));
+  if (workers <= 1) {
+    for (Job& job : jobs) step(job);
+    return;
+  }
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < jobs.size(); i = next++) step(jobs[i]);
+  };
+  std::vector<std::thread> threads;
+  for (unsigned i = 1; i < workers; ++i) threads.emplace_back(work);
+  work();
+  for (std::thread& thread : threads) thread.join();
+}
+
+}  // namespace
 
 std::string ImageCache::fileKey(const std::filesystem::path& file, std::string_view name) {
   return file.empty() ? "/" + std::string(name) : file.string();  // "/x": a refused name
@@ -28,32 +71,67 @@ void ImageCache::decode(Decoded& job) {
   std::error_code ec;
   if (job.file.empty() || !std::filesystem::is_regular_file(job.file, ec)) {
     job.error = " ";
-  } else {
-    job.surface.reset(IMG_Load(job.file.c_str()));
-    if (!job.surface) job.error = std::string(": ") + IMG_GetError();
+    return;
   }
+  job.surface.reset(IMG_Load(job.file.c_str()));
+  if (!job.surface) {
+    job.error = std::string(": ") + IMG_GetError();
+    return;
+  }
+  job.opaque = isOpaque(*job.surface);
+  // Palette and 24-bit pixels become the renderer's 32-bit ones here rather than on the main
+  // thread when the texture is made.
+  const Uint32 format = job.surface->format->format;
+  if (SDL_ISPIXELFORMAT_INDEXED(format) || SDL_BYTESPERPIXEL(format) != 4) {
+    const Uint32 wanted = job.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    if (Owned<SDL_Surface> converted{SDL_ConvertSurfaceFormat(job.surface.get(), wanted, 0)}) {
+      job.surface = std::move(converted);
+    }
+  }
+}
+
+void ImageCache::fill(Decoded& job) {
+  if (job.pixels == nullptr) return;
+  const SDL_Surface& surface = *job.surface;
+  const auto row = static_cast<std::size_t>(surface.w) * 4;
+  for (int y = 0; y < surface.h; ++y) {
+    std::memcpy(
+        static_cast<Uint8*>(job.pixels) + static_cast<std::ptrdiff_t>(y) * job.pitch,
+        static_cast<const Uint8*>(surface.pixels) + static_cast<std::ptrdiff_t>(y) * surface.pitch,
+        row);
+  }
+}
+
+void ImageCache::makeTexture(Decoded& job) {
+  if (!job.surface) return;
+  SDL_Surface& surface = *job.surface;
+  const Uint32 format = surface.format->format;
+  if (!SDL_ISPIXELFORMAT_INDEXED(format) && SDL_BYTESPERPIXEL(format) == 4) {
+    job.texture.reset(
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, surface.w, surface.h));
+    if (job.texture && SDL_LockTexture(job.texture.get(), nullptr, &job.pixels, &job.pitch) == 0) {
+      return;  // filled side by side, then unlocked
+    }
+    job.pixels = nullptr;
+  }
+  // A format this renderer cannot take as it is: SDL converts it.
+  job.texture.reset(SDL_CreateTextureFromSurface(renderer_, &surface));
+  if (!job.texture) job.error = std::string(": ") + SDL_GetError();
 }
 
 const LoadedImage& ImageCache::finish(Decoded& job) {
   if (auto it = byFile_.find(job.key); it != byFile_.end()) return it->second.image;
   Entry entry;
-  const std::string shown = job.file.empty() ? job.name : job.file.filename().string();
-  Owned<SDL_Texture> texture;
-  if (job.surface) {
-    texture.reset(SDL_CreateTextureFromSurface(renderer_, job.surface.get()));
-    if (!texture) job.error = std::string(": ") + SDL_GetError();
-  }
-  if (!texture) {
+  if (job.pixels != nullptr) SDL_UnlockTexture(job.texture.get());
+  if (!job.texture) {
+    const std::string shown = job.file.empty() ? job.name : job.file.filename().string();
     diag("missing image " + shown + (job.error == " " ? std::string() : job.error));
   } else {
-    const SDL_Surface& surface = *job.surface;
-    entry.image.texture = texture.get();
-    entry.image.width = surface.w;
-    entry.image.height = surface.h;
-    entry.image.opaque = !SDL_ISPIXELFORMAT_ALPHA(surface.format->format) &&
-                         surface.format->palette == nullptr &&
-                         SDL_HasColorKey(job.surface.get()) == SDL_FALSE;
-    entry.owner = std::move(texture);
+    entry.image.texture = job.texture.get();
+    entry.image.width = job.surface->w;
+    entry.image.height = job.surface->h;
+    entry.image.opaque = job.opaque;
+    entry.owner = std::move(job.texture);
   }
   job.surface.reset();
   // Elements of an unordered_map stay put when it grows, so the pointers kept by name hold.
@@ -91,20 +169,9 @@ void ImageCache::loadAll(std::span<const std::string_view> names, bool highRes) 
     if (!byFile_.contains(job.key) && !queued) jobs.push_back(std::move(job));
   }
 
-  const unsigned workers = std::min<unsigned>(static_cast<unsigned>(jobs.size()),
-                                              std::max(1u, std::thread::hardware_concurrency()));
-  if (workers <= 1) {
-    for (Decoded& job : jobs) decode(job);
-  } else {
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-      for (std::size_t i = next++; i < jobs.size(); i = next++) decode(jobs[i]);
-    };
-    std::vector<std::thread> threads;
-    for (unsigned i = 1; i < workers; ++i) threads.emplace_back(work);
-    work();
-    for (std::thread& thread : threads) thread.join();
-  }
+  sideBySide(jobs, decode);
+  for (Decoded& job : jobs) makeTexture(job);  // the renderer is for this thread alone
+  sideBySide(jobs, fill);
   for (Decoded& job : jobs) finish(job);
   for (auto& [name, key] : nameToKey) known.emplace(name, &byFile_.at(key).image);
 }

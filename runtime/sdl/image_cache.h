@@ -45,6 +45,8 @@ class ImageCache {
 
   static std::string fileKey(const std::filesystem::path& file, std::string_view name);
   static void decode(Decoded& job);
+  static void fill(Decoded& job);
+  void makeTexture(Decoded& job);
   const LoadedImage& finish(Decoded& job);
 
   SDL_Renderer* renderer_;
