@@ -1,1 +1,144 @@
-int main() { return 0; }
+// Kestrand Trivia: reads the command line, opens the platform, runs start-up and the loop.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/bank_data.h"
+#include "app/command_line.h"
+#include "app/content_area.h"
+#include "app/fonts.h"
+#include "app/game.h"
+#include "app/question_bank.h"
+#include "app/startup.h"
+#include "build_settings.h"
+#include "runtime/box_store.h"
+#include "runtime/console.h"
+#include "runtime/desktop_native.h"
+#include "runtime/diag.h"
+#include "runtime/drive/script.h"
+#include "runtime/loop.h"
+#include "runtime/random.h"
+#include "runtime/sdl/platform.h"
+#include "runtime/stand_in_ads.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int checkBank(const std::string& file) {
+  std::vector<std::string> faults;
+  const bool valid = kestrand::QuestionBank::load(file, faults).has_value();
+  for (const std::string& fault : faults) rt::diag(fault);
+  return valid ? 0 : 1;
+}
+
+std::optional<kestrand::QuestionBank> loadBank(const kestrand::CommandLine& line) {
+  std::vector<std::string> faults;
+  auto bank = line.bankFile ? kestrand::QuestionBank::load(*line.bankFile, faults)
+                            : kestrand::QuestionBank::parse(kestrand::builtInBankJson(), faults);
+  if (!bank) {
+    rt::diag("the question bank is invalid:");
+    for (const std::string& fault : faults) rt::diag(fault);
+  }
+  return bank;
+}
+
+// The assets: as given, else beside the executable, else where installed, else the source tree.
+fs::path findAssets(const kestrand::CommandLine& line) {
+  if (line.assetsDir) return *line.assetsDir;
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  std::vector<fs::path> candidates;
+  if (!ec) {
+    candidates.push_back(exe.parent_path() / "assets");
+    candidates.push_back(exe.parent_path().parent_path() / "share" / "kestrand" / "assets");
+  }
+  candidates.emplace_back(KESTRAND_INSTALL_ASSETS);
+  candidates.emplace_back(KESTRAND_SOURCE_ASSETS);
+  for (const fs::path& dir : candidates) {
+    if (fs::is_regular_file(dir / "startPage.png", ec)) return dir;
+  }
+  return KESTRAND_SOURCE_ASSETS;
+}
+
+int play(const kestrand::CommandLine& line) {
+  auto bank = loadBank(line);
+  if (!bank) return 1;
+
+  rt::sdl::PlatformOptions options;
+  options.headless = line.headless;
+  options.window = line.window;
+  options.assetsDir = findAssets(line);
+  options.fonts = {{kestrand::fonts::kMarkerFelt, "Comic Neue:bold"},
+                   {kestrand::fonts::kChalkduster, "Humor Sans"},
+                   {kestrand::fonts::kArial, "Liberation Sans"}};
+  options.title = "Kestrand Trivia";
+  std::string error;
+  auto platform = rt::sdl::Platform::open(options, error);
+  if (!platform) {
+    rt::diag(error);
+    return 2;
+  }
+  const auto [pixelWidth, pixelHeight] = platform->pixelSize();
+  const kestrand::ContentSize content = kestrand::contentSizeFor(pixelWidth, pixelHeight);
+  platform->setContentSize(content.width, content.height);
+
+  fs::path dataDir = line.dataDir ? fs::path(*line.dataDir) : platform->prefPath();
+  if (dataDir.empty()) {
+    dataDir = fs::current_path() / "kestrand-data";
+    rt::diag("no per-user folder; keeping the counters in " + dataDir.string());
+  }
+  rt::Engine engine(static_cast<float>(content.width), static_cast<float>(content.height));
+  rt::Random random = line.seed ? rt::Random(*line.seed) : rt::Random();
+  rt::StdoutConsole console;
+  rt::StandInAds ads;
+  rt::sdl::Platform& sdl = *platform;
+  rt::DesktopNative native(line.platform.value_or(platform->platformName()), !line.headless,
+                           [&sdl](const std::string& url) { sdl.openUrl(url); });
+  kestrand::GameState state;
+  kestrand::Game game(engine, platform->audio(), native, ads, random, console, *bank, state);
+  game.storeBaseUrl = kestrand::build::kStoreBaseUrl;
+  game.documentsDir = dataDir;
+
+  rt::BoxStore boxes(dataDir);
+  kestrand::Session session;
+  kestrand::startUp(game, boxes, session,
+                    {kestrand::build::kAdIdAndroid, kestrand::build::kAdIdOther});
+
+  if (!line.driveFile) {
+    rt::runLoop(engine, sdl);
+    return 0;
+  }
+  rt::drive::Options driveOptions;
+  driveOptions.timeScale = line.timeScale;
+  if (*line.driveFile == "-") return rt::drive::runScript(engine, sdl, std::cin, driveOptions);
+  std::ifstream script(*line.driveFile);
+  if (!script) {
+    rt::diag("cannot read the automation script " + *line.driveFile);
+    return 1;
+  }
+  return rt::drive::runScript(engine, sdl, script, driveOptions);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto line = kestrand::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!line) {
+    rt::diag(error);
+    std::cerr << kestrand::usage() << '\n';
+    return 2;
+  }
+  if (line->help) {
+    std::cerr << kestrand::usage() << '\n';
+    return 0;
+  }
+  if (line->checkBankFile) return checkBank(*line->checkBankFile);
+  return play(*line);
+}
