@@ -18,6 +18,11 @@ double tidy(float value) {
   return std::strtod(digits, nullptr);
 }
 
+// Window pixels to float precision, finer than a hundredth of a pixel: no 1920.0000000000002.
+double pixels(double value) {
+  return tidy(static_cast<float>(value));
+}
+
 json rect(double x, double y, double w, double h) {
   return {{"x", x}, {"y", y}, {"w", w}, {"h", h}};
 }
@@ -52,8 +57,8 @@ json dumpNode(const Node& node, Backend& backend) {
       {"visible", node.visible},
       {"enabled", node.enabled},
       {"bounds", rect(tidy(b.x), tidy(b.y), tidy(b.width), tidy(b.height))},
-      {"window",
-       rect(view.toPixelX(b.x), view.toPixelY(b.y), b.width * view.scale, b.height * view.scale)},
+      {"window", rect(pixels(view.toPixelX(b.x)), pixels(view.toPixelY(b.y)),
+                      pixels(b.width * view.scale), pixels(b.height * view.scale))},
       {"children", nullptr},
   };
   if (node.kind() != Node::Kind::Group) {

@@ -322,6 +322,7 @@ TEST_F(DriveTest, DumpWritesTheScreenOnShowAndTheOverlaysWithEveryField) {
   auto& panel = engine.overlays().addGroup();
   panel.name = "panel";
   panel.addText("Score", "marker felt", 60, 400, 700);
+  panel.addImage("photo.png", 400, 711.5, 800, 1423);  // the whole content area
 
   const Outcome outcome = drive("dump " + file("tree.json").string());
   ASSERT_EQ(outcome.status, 0) << outcome.err;
@@ -336,6 +337,9 @@ TEST_F(DriveTest, DumpWritesTheScreenOnShowAndTheOverlaysWithEveryField) {
   ASSERT_EQ(screen["children"].size(), 3u);
   EXPECT_EQ(tree["layers"][1]["name"], "panel");
   EXPECT_EQ(tree["layers"][1]["children"][0]["font"], "marker felt");
+  // Filling the window's height exactly, with no rounding noise in the pixels.
+  EXPECT_EQ(tree["layers"][1]["children"][1]["window"]["y"], 0);
+  EXPECT_EQ(tree["layers"][1]["children"][1]["window"]["h"], 1920);
 
   const rt::Viewport& v = backend.viewport();
   const auto& go = screen["children"][0];
@@ -352,14 +356,15 @@ TEST_F(DriveTest, DumpWritesTheScreenOnShowAndTheOverlaysWithEveryField) {
       {"visible", true},
       {"enabled", false},
       {"bounds", {{"x", 300}, {"y", 250}, {"w", 200}, {"h", 100}}},
-      {"window",
-       {{"x", v.toPixelX(300)},
-        {"y", v.toPixelY(250)},
-        {"w", 200 * v.scale},
-        {"h", 100 * v.scale}}},
       {"children", nullptr},
   };
-  EXPECT_EQ(go, expectedGo) << go.dump(1);
+  EXPECT_EQ(go.size(), expectedGo.size() + 1);
+  for (const auto& [key, value] : expectedGo.items()) EXPECT_EQ(go[key], value) << key;
+  const auto& window = go["window"];
+  EXPECT_NEAR(window["x"].get<double>(), v.toPixelX(300), 1e-3);
+  EXPECT_NEAR(window["y"].get<double>(), v.toPixelY(250), 1e-3);
+  EXPECT_NEAR(window["w"].get<double>(), 200 * v.scale, 1e-3);
+  EXPECT_NEAR(window["h"].get<double>(), 100 * v.scale, 1e-3);
 
   const auto& label = screen["children"][1];
   EXPECT_EQ(label["type"], "text");
