@@ -1,5 +1,6 @@
 #include "screens/final_score.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -37,10 +38,13 @@ class FinalScore : public std::enable_shared_from_this<FinalScore> {
     result.name = "result_group";
     result_ = result;
     addBackdrop(result);
-    const float top = 25, bottom = yesY() - 40;
-    const float gap =
-        (bottom - top - kTitleHeight - kScoreHeight - kMessageHeight - kSponsorHeight) / 5;
-    float y = top + gap;
+    // Spare room goes around and between the texts; on the shortest screens the texts close up
+    // until their line boxes share some of their leading.
+    const float top = 22, bottom = yesY() - 40;
+    const float spare =
+        bottom - top - kTitleHeight - kScoreHeight - kMessageHeight - kSponsorHeight;
+    const float gap = spare > 0 ? spare / 5 : spare / 3;
+    float y = top + std::max(gap, 0.0f);
     auto slot = [&](float height) {
       const float centre = y + height / 2;
       y += height + gap;
@@ -72,7 +76,7 @@ class FinalScore : public std::enable_shared_from_this<FinalScore> {
   }
 
  private:
-  float yesY() const { return game_.h - 140; }
+  float yesY() const { return game_.h - 128; }
 
   void countdown() {
     if (!result_) return;
