@@ -10,8 +10,12 @@ inline constexpr float kLifelineSize = 100;
 inline constexpr float kLifelineSpacing = 250;  // between the centres of the three buttons
 inline constexpr float kCountBelow = 80;        // from a button's centre to its count's
 
-inline float questionY(float h) {
-  return h / 8 + 55;
+// The centre of a question `height` units tall: mid-way down to the hint line, but never so high
+// that it runs into the progress label.
+inline float questionY(float h, float height) {
+  constexpr float kTop = 50;
+  const float centred = h / 8 + 55;
+  return centred - height / 2 < kTop ? kTop + height / 2 : centred;
 }
 inline float answerY(float h, int slot) {
   return h / 4 + 190 + kSlotSpacing * static_cast<float>(slot - 1);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/fonts.h"
+#include "runtime/text_metrics.h"
 #include "screens/question_layout.h"
 #include "screens/reward_prompt.h"
 
@@ -48,12 +49,14 @@ void QuestionScreen::enter() {
 }
 
 void QuestionScreen::showQuestion() {
-  auto& question =
-      view().addText(entry_.prompt, fonts::kMarkerFelt, static_cast<float>(entry_.promptFontSize),
-                     game_.w / 2, layout::questionY(game_.h));
+  auto& question = view().addText(entry_.prompt, fonts::kMarkerFelt,
+                                  static_cast<float>(entry_.promptFontSize), game_.w / 2, 0);
   question.wrapWidth = 800;
   question.align = rt::TextAlign::Center;
   question.color = kBlack;
+  // NOTE: texts are placed by their centre and only the backend can measure one, so a long
+  // question is kept clear of the corner label by an estimate of its height.
+  question.y = layout::questionY(game_.h, rt::EstimatedTextMetrics().measure(question).height);
 }
 
 void QuestionScreen::showAnswers() {
