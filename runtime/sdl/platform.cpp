@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #include "runtime/diag.h"
 #include "runtime/sdl/font_library.h"
@@ -45,6 +46,17 @@ void setHints(const PlatformOptions& options) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     if (std::getenv("SDL_AUDIODRIVER") == nullptr) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   }
+}
+
+// NOTE: with no display SDL falls back to its offscreen driver and would run unseen; that is
+// only wanted when asked for, by --headless or by naming the driver.
+bool hasDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  const std::string_view name(driver);
+  if (name != "offscreen" && name != "dummy") return true;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return asked != nullptr && SDL_strcasecmp(asked, driver) == 0;
 }
 
 std::pair<int, int> windowSizeFor(const PlatformOptions& options) {
@@ -164,6 +176,11 @@ std::unique_ptr<Platform> Platform::open(const PlatformOptions& options, std::st
     return nullptr;
   }
   state->libraries.sdl = true;
+  if (!options.headless && !hasDisplay()) {
+    error = std::string("no display to open a window on (SDL found only its ") +
+            SDL_GetCurrentVideoDriver() + " driver); use --headless to run without one";
+    return nullptr;
+  }
 
   const auto [width, height] = windowSizeFor(options);
   state->window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
