@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -91,6 +92,15 @@ constexpr FixedFields kFixedFields[] = {
     {50, 1, 3, "sorvel2.jpg", 60, {50, 50, 50, 50}, 100, true},
 };
 
+int count(const std::vector<std::string>& texts,
+          const std::function<bool(const std::string&)>& test) {
+  return static_cast<int>(std::count_if(texts.begin(), texts.end(), test));
+}
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
 TEST(CommittedBank, LoadsAndMatchesTheBuiltInCopy) {
   std::vector<std::string> faults{"an earlier fault"};
   const auto bank = QuestionBank::load(kBankFile, faults);
@@ -115,6 +125,98 @@ TEST(CommittedBank, HoldsTheFixedLayoutOfEveryEntry) {
     EXPECT_EQ(e.answerFontSizes, want.answerFontSizes);
     EXPECT_EQ(e.hintOffsetY, want.hintOffsetY);
     EXPECT_EQ(e.discardResultsOnEntry, want.discardResultsOnEntry);
+  }
+}
+
+TEST(CommittedBank, TextsHaveTheirHouseForm) {
+  std::vector<std::string> faults;
+  const auto bank = QuestionBank::parse(builtInBankJson(), faults);
+  ASSERT_TRUE(bank) << faults.front();
+  std::vector<std::string> prompts, answers, hints;
+  std::vector<int> allDigits;
+  for (int n = 1; n <= QuestionBank::kSize; ++n) {
+    SCOPED_TRACE("entry " + std::to_string(n));
+    const QuestionEntry& e = bank->entry(n);
+    prompts.push_back(e.prompt);
+    hints.push_back(e.hintText);
+    answers.insert(answers.end(), e.answers.begin(), e.answers.end());
+    EXPECT_EQ(std::set<std::string>(e.answers.begin(), e.answers.end()).size(), 4u)
+        << "answers must differ";
+    std::vector<std::string> left;
+    for (int slot = 1; slot <= 4; ++slot) {
+      if (slot != e.removedAnswer) left.push_back(e.answers[slot - 1]);
+    }
+    EXPECT_EQ(std::count(left.begin(), left.end(), e.answers[e.correctAnswer - 1]), 1)
+        << "the remove lifeline must leave the right answer";
+    if (std::all_of(e.answers.begin(), e.answers.end(), [](const std::string& a) {
+          return a.size() == 1 && a[0] >= '0' && a[0] <= '9';
+        })) {
+      allDigits.push_back(n);
+    }
+  }
+  EXPECT_EQ(allDigits, (std::vector<int>{2, 46}));
+
+  const auto endsWith = [](const std::string& suffix) {
+    return [suffix](const std::string& text) { return text.ends_with(suffix); };
+  };
+  EXPECT_EQ(count(prompts, endsWith("?")), QuestionBank::kSize - 1);
+  EXPECT_EQ(count(prompts, endsWith("...")), 1);
+
+  const auto hasApostrophe = [](const std::string& text) { return contains(text, kApostrophe); };
+  EXPECT_EQ(count(prompts, hasApostrophe), 7);
+  EXPECT_EQ(count(answers, hasApostrophe), 1);
+  EXPECT_EQ(count(hints, hasApostrophe), 0);
+  // One apostrophe style throughout, so an editor never has to guess.
+  const auto hasPlainApostrophe = [](const std::string& text) { return contains(text, "'"); };
+  EXPECT_EQ(count(prompts, hasPlainApostrophe) + count(answers, hasPlainApostrophe) +
+                count(hints, hasPlainApostrophe),
+            0);
+
+  // Editors must see the apostrophe itself, and nothing else outside ASCII may hide in the file.
+  const std::string raw = readFile(kBankFile);
+  EXPECT_FALSE(contains(raw, "\\u"));
+  std::string rest = raw;
+  for (std::size_t at; (at = rest.find(kApostrophe)) != std::string::npos;) rest.erase(at, 3);
+  EXPECT_TRUE(std::all_of(rest.begin(), rest.end(),
+                          [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+}
+
+std::string lowered(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+// `phrase` stands in `text` as whole words.
+bool namesPhrase(const std::string& text, const std::string& phrase) {
+  const auto isWordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+  for (std::size_t at = text.find(phrase); at != std::string::npos;
+       at = text.find(phrase, at + 1)) {
+    const std::size_t end = at + phrase.size();
+    if ((at == 0 || !isWordChar(text[at - 1])) && (end == text.size() || !isWordChar(text[end]))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST(CommittedBank, NoQuestionGivesALaterOneAway) {
+  std::vector<std::string> faults;
+  const auto bank = QuestionBank::parse(builtInBankJson(), faults);
+  ASSERT_TRUE(bank) << faults.front();
+  for (int later = 2; later <= QuestionBank::kSize; ++later) {
+    const QuestionEntry& l = bank->entry(later);
+    const std::string right = lowered(l.answers[l.correctAnswer - 1]);
+    if (right.size() == 1) continue;  // the digit answers of 2 and 46 cannot be kept apart
+    for (int earlier = 1; earlier < later; ++earlier) {
+      SCOPED_TRACE("entry " + std::to_string(earlier) + " and entry " + std::to_string(later));
+      const QuestionEntry& e = bank->entry(earlier);
+      EXPECT_FALSE(namesPhrase(lowered(e.prompt), right));
+      for (int slot = 1; slot <= 4; ++slot) {
+        if (slot == e.correctAnswer) continue;
+        EXPECT_NE(lowered(e.answers[slot - 1]), right);
+      }
+    }
   }
 }
 
