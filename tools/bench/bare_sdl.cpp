@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                         width, height, SDL_WINDOW_HIDDEN);
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  // The same software renderer the game draws with.
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (window == nullptr || renderer == nullptr) return 1;
   const char* files[] = {"startPage@2x.png", "title@2x.png", "sorvel5@2x.jpg"};
   SDL_Texture* textures[3] = {};

@@ -9,6 +9,7 @@
 2. Idle: the CPU time a still title screen costs over a few seconds. Target: under 2% of a core.
 """
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -55,16 +56,30 @@ def main():
     print(f"start-up to first title frame: game {g * 1000:.1f} ms, bare SDL2 {b * 1000:.1f} ms, "
           f"ratio {g / b:.2f} (target <= 1.20)")
 
-    idle = subprocess.Popen([str(build / "kestrand"), "--headless", "--data-dir",
-                             str(data / "boxes")], env=env, stdout=subprocess.DEVNULL,
+    measure_idle("headless", [str(build / "kestrand"), "--headless", "--data-dir",
+                              str(data / "boxes")], env)
+    if shutil.which("xvfb-run"):
+        window_env = {k: v for k, v in env.items() if k != "SDL_VIDEODRIVER"}
+        measure_idle("window under Xvfb",
+                     ["xvfb-run", "-a", "-s", "-screen 0 1280x2000x24", str(build / "kestrand"),
+                      "--window", "540x960", "--data-dir", str(data / "boxes")], window_env,
+                     program="kestrand")
+
+
+def measure_idle(label, command, env, program=None):
+    idle = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
-    time.sleep(1.5)
-    before = cpu_seconds(idle.pid)
+    time.sleep(2.5)
+    pid = idle.pid
+    if program:  # started through a wrapper: measure the game itself
+        pid = int(subprocess.run(["pgrep", "-n", "-x", program], capture_output=True,
+                                 text=True).stdout.split()[0])
+    before = cpu_seconds(pid)
     time.sleep(IDLE_SECONDS)
-    used = cpu_seconds(idle.pid) - before
+    used = cpu_seconds(pid) - before
     idle.terminate()
     idle.wait()
-    print(f"still title screen: {used / IDLE_SECONDS * 100:.2f}% of one core over "
+    print(f"still title screen ({label}): {used / IDLE_SECONDS * 100:.2f}% of one core over "
           f"{IDLE_SECONDS} s (target < 2%)")
 
 
