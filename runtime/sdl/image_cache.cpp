@@ -7,7 +7,6 @@
 #include <cstring>
 #include <system_error>
 #include <thread>
-#include <vector>
 
 #include "runtime/diag.h"
 
@@ -24,22 +23,6 @@ bool isOpaque(SDL_Surface& surface) {
   }
   return true;
 }
-
-}  // namespace
-
-struct ImageCache::Decoded {
-  std::string name;
-  std::filesystem::path file;
-  std::string key;
-  Owned<SDL_Surface> surface;
-  std::string error;  // why it cannot be drawn; empty when decoded
-  bool opaque = false;
-  Owned<SDL_Texture> texture;
-  void* pixels = nullptr;  // the texture's memory while it is locked for filling
-  int pitch = 0;
-};
-
-namespace {
 
 // Runs `step` on every job, spread over the cores: file decoding and pixel copies are
 // independent, and most of the start-up time.
@@ -63,9 +46,19 @@ void sideBySide(std::vector<Job>& jobs, Step step) {
 
 }  // namespace
 
-std::string ImageCache::fileKey(const std::filesystem::path& file, std::string_view name) {
-  return file.empty() ? "/" + std::string(name) : file.string();  // "/x": a refused name
-}
+struct ImageCache::Decoded {
+  std::string name;
+  std::filesystem::path file;
+  std::string key;
+  int width = 0, height = 0;  // wanted; 0: the file's size
+  Owned<SDL_Surface> surface;
+  std::string error;  // why it cannot be drawn; empty when decoded
+  bool opaque = false;
+  bool reduced = false;
+  Owned<SDL_Texture> texture;
+  void* pixels = nullptr;  // the texture's memory while it is locked for filling
+  int pitch = 0;
+};
 
 void ImageCache::decode(Decoded& job) {
   std::error_code ec;
@@ -84,21 +77,19 @@ void ImageCache::decode(Decoded& job) {
   const Uint32 format = job.surface->format->format;
   if (SDL_ISPIXELFORMAT_INDEXED(format) || SDL_BYTESPERPIXEL(format) != 4) {
     const Uint32 wanted = job.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
-    if (Owned<SDL_Surface> converted{SDL_ConvertSurfaceFormat(job.surface.get(), wanted, 0)}) {
-      job.surface = std::move(converted);
-    }
+    Owned<SDL_Surface> converted{SDL_ConvertSurfaceFormat(job.surface.get(), wanted, 0)};
+    if (!converted) return;  // left for SDL_CreateTextureFromSurface
+    job.surface = std::move(converted);
   }
-}
-
-void ImageCache::fill(Decoded& job) {
-  if (job.pixels == nullptr) return;
-  const SDL_Surface& surface = *job.surface;
-  const auto row = static_cast<std::size_t>(surface.w) * 4;
-  for (int y = 0; y < surface.h; ++y) {
-    std::memcpy(
-        static_cast<Uint8*>(job.pixels) + static_cast<std::ptrdiff_t>(y) * job.pitch,
-        static_cast<const Uint8*>(surface.pixels) + static_cast<std::ptrdiff_t>(y) * surface.pitch,
-        row);
+  // Reduced as the renderer would draw it minified (linear), once instead of every frame.
+  SDL_Surface& full = *job.surface;
+  if (job.width > 0 && job.height > 0 && job.width < full.w && job.height < full.h) {
+    Owned<SDL_Surface> reduced{
+        SDL_CreateRGBSurfaceWithFormat(0, job.width, job.height, 32, full.format->format)};
+    if (reduced && SDL_SoftStretchLinear(&full, nullptr, reduced.get(), nullptr) == 0) {
+      job.surface = std::move(reduced);
+      job.reduced = true;
+    }
   }
 }
 
@@ -119,66 +110,96 @@ void ImageCache::makeTexture(Decoded& job) {
   if (!job.texture) job.error = std::string(": ") + SDL_GetError();
 }
 
+void ImageCache::fill(Decoded& job) {
+  if (job.pixels == nullptr) return;
+  const SDL_Surface& surface = *job.surface;
+  const auto row = static_cast<std::size_t>(surface.w) * 4;
+  for (int y = 0; y < surface.h; ++y) {
+    std::memcpy(
+        static_cast<Uint8*>(job.pixels) + static_cast<std::ptrdiff_t>(y) * job.pitch,
+        static_cast<const Uint8*>(surface.pixels) + static_cast<std::ptrdiff_t>(y) * surface.pitch,
+        row);
+  }
+}
+
 const LoadedImage& ImageCache::finish(Decoded& job) {
-  if (auto it = byFile_.find(job.key); it != byFile_.end()) return it->second.image;
+  if (auto it = byKey_.find(job.key); it != byKey_.end()) return it->second.image;
   Entry entry;
   if (job.pixels != nullptr) SDL_UnlockTexture(job.texture.get());
   if (!job.texture) {
     const std::string shown = job.file.empty() ? job.name : job.file.filename().string();
     diag("missing image " + shown + (job.error == " " ? std::string() : job.error));
   } else {
-    entry.image.texture = job.texture.get();
-    entry.image.width = job.surface->w;
-    entry.image.height = job.surface->h;
-    entry.image.opaque = job.opaque;
+    entry.image = {job.texture.get(), job.surface->w, job.surface->h, job.opaque, job.reduced};
     entry.owner = std::move(job.texture);
   }
   job.surface.reset();
   // Elements of an unordered_map stay put when it grows, so the pointers kept by name hold.
-  return byFile_.emplace(job.key, std::move(entry)).first->second.image;
+  return byKey_.emplace(job.key, std::move(entry)).first->second.image;
 }
 
 bool ImageCache::has(std::string_view name, bool highRes) const {
-  return byName_[highRes ? 1 : 0].contains(name);
+  return first_[highRes ? 1 : 0].contains(name);
 }
 
-const LoadedImage& ImageCache::get(std::string_view name, bool highRes) {
-  ByName& names = byName_[highRes ? 1 : 0];
-  if (auto it = names.find(name); it != names.end()) return *it->second;
-  const std::string_view one[] = {name};
-  loadAll(one, highRes);
-  return *names.find(name)->second;
+const LoadedImage& ImageCache::get(std::string_view name, bool highRes, int width, int height) {
+  const int variant = highRes ? 1 : 0;
+  auto it = first_[variant].find(name);
+  if (it == first_[variant].end()) {
+    const ImageRequest one[] = {{name, width, height}};
+    load(one, highRes, false);
+    it = first_[variant].find(name);
+  }
+  const LoadedImage& image = *it->second;
+  if (!image.reduced || (image.width == width && image.height == height)) return image;
+  auto full = full_[variant].find(name);
+  if (full == full_[variant].end()) {
+    const ImageRequest one[] = {{name, 0, 0}};
+    load(one, highRes, true);
+    full = full_[variant].find(name);
+  }
+  return *full->second;
 }
 
-void ImageCache::loadAll(std::span<const std::string_view> names, bool highRes) {
-  ByName& known = byName_[highRes ? 1 : 0];
+void ImageCache::loadAll(std::span<const ImageRequest> requests, bool highRes) {
+  load(requests, highRes, false);
+}
+
+void ImageCache::load(std::span<const ImageRequest> requests, bool highRes, bool full) {
+  ByName& names = (full ? full_ : first_)[highRes ? 1 : 0];
   std::vector<Decoded> jobs;
   std::vector<std::pair<std::string, std::string>> nameToKey;
-  for (std::string_view name : names) {
-    if (known.contains(name) ||
-        std::any_of(nameToKey.begin(), nameToKey.end(), [&](auto& n) { return n.first == name; })) {
+  for (const ImageRequest& request : requests) {
+    auto sameName = [&](const auto& n) { return n.first == request.name; };
+    if (names.contains(request.name) || std::any_of(nameToKey.begin(), nameToKey.end(), sameName)) {
       continue;
     }
     Decoded job;
-    job.name = std::string(name);
-    job.file = assets_.resolve(name, highRes);
-    job.key = fileKey(job.file, name);
+    job.name = std::string(request.name);
+    job.file = assets_.resolve(request.name, highRes);
+    if (!full) job.width = request.width, job.height = request.height;
+    // "/name": a refused name; a size: a file reduced for that size.
+    job.key = job.file.empty() ? "/" + job.name : job.file.string();
+    if (job.width > 0 && job.height > 0) {
+      job.key += "|" + std::to_string(job.width) + "x" + std::to_string(job.height);
+    }
     nameToKey.emplace_back(job.name, job.key);
     const bool queued =
-        std::any_of(jobs.begin(), jobs.end(), [&](auto& j) { return j.key == job.key; });
-    if (!byFile_.contains(job.key) && !queued) jobs.push_back(std::move(job));
+        std::any_of(jobs.begin(), jobs.end(), [&](const auto& j) { return j.key == job.key; });
+    if (!byKey_.contains(job.key) && !queued) jobs.push_back(std::move(job));
   }
-
   sideBySide(jobs, decode);
   for (Decoded& job : jobs) makeTexture(job);  // the renderer is for this thread alone
   sideBySide(jobs, fill);
   for (Decoded& job : jobs) finish(job);
-  for (auto& [name, key] : nameToKey) known.emplace(name, &byFile_.at(key).image);
+  for (auto& [name, key] : nameToKey) names.emplace(name, &byKey_.at(key).image);
 }
 
 void ImageCache::clear() {
-  for (ByName& names : byName_) names.clear();
-  byFile_.clear();
+  for (ByName* set : {first_, full_}) {
+    for (int i = 0; i < 2; ++i) set[i].clear();
+  }
+  byKey_.clear();
 }
 
 }  // namespace rt::sdl

@@ -1,4 +1,7 @@
-// Image textures, each file decoded once and kept for the run (the game has a few dozen).
+// Image textures, each file decoded once for the size it is drawn at and kept for the run (the
+// game has a few dozen). A file drawn smaller than it is, as "@2x" backgrounds are, is reduced
+// to that size while it is decoded: a smaller texture to make and a plain copy to draw. Drawn
+// at another size later, the file is decoded once more at its full size.
 #pragma once
 
 #include <functional>
@@ -6,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "runtime/asset_paths.h"
 #include "runtime/sdl/sdl_handles.h"
@@ -14,8 +18,14 @@ namespace rt::sdl {
 
 struct LoadedImage {
   SDL_Texture* texture = nullptr;  // null: missing or undecodable
-  int width = 0, height = 0;
-  bool opaque = false;  // no alpha channel: drawn as a plain copy when fully shown
+  int width = 0, height = 0;       // the texture's pixels
+  bool opaque = false;             // no alpha channel: drawn as a plain copy when fully shown
+  bool reduced = false;            // made for one drawing size, smaller than the file
+};
+
+struct ImageRequest {
+  std::string_view name;
+  int width = 0, height = 0;  // the drawing size in pixels; 0: the file's own size
 };
 
 class ImageCache {
@@ -23,12 +33,13 @@ class ImageCache {
   ImageCache(SDL_Renderer* renderer, const AssetPaths& assets)
       : renderer_(renderer), assets_(assets) {}
 
-  // The image for a plain file name, its "@2x" file when highRes and that exists. A file that
-  // cannot be drawn is named once on stderr as a missing image, then remembered as such.
-  const LoadedImage& get(std::string_view name, bool highRes);
+  // The image for a plain file name, its "@2x" file when highRes and that exists, to be drawn
+  // at width x height pixels. A file that cannot be drawn is named once on stderr as a missing
+  // image, then remembered as such.
+  const LoadedImage& get(std::string_view name, bool highRes, int width, int height);
   bool has(std::string_view name, bool highRes) const;
   // Decodes the images not loaded yet side by side: decoding is most of the start-up time.
-  void loadAll(std::span<const std::string_view> names, bool highRes);
+  void loadAll(std::span<const ImageRequest> requests, bool highRes);
   void clear();  // the renderer lost its textures
 
  private:
@@ -43,7 +54,7 @@ class ImageCache {
   };
   using ByName = std::unordered_map<std::string, const LoadedImage*, NameHash, std::equal_to<>>;
 
-  static std::string fileKey(const std::filesystem::path& file, std::string_view name);
+  void load(std::span<const ImageRequest> requests, bool highRes, bool full);
   static void decode(Decoded& job);
   static void fill(Decoded& job);
   void makeTexture(Decoded& job);
@@ -51,8 +62,10 @@ class ImageCache {
 
   SDL_Renderer* renderer_;
   const AssetPaths& assets_;
-  ByName byName_[2];  // plain, high resolution: a frame looks names up without allocating
-  std::unordered_map<std::string, Entry> byFile_;
+  // By name, for plain and high resolution: a frame looks names up without allocating.
+  ByName first_[2];  // as first decoded, perhaps reduced
+  ByName full_[2];   // at the file's size, for a reduced image drawn at another size
+  std::unordered_map<std::string, Entry> byKey_;
 };
 
 }  // namespace rt::sdl

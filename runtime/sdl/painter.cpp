@@ -38,8 +38,11 @@ void Painter::collectUnloaded(const Group& group, float alpha) {
     if (node.kind() == Node::Kind::Group) {
       collectUnloaded(static_cast<const Group&>(node), shown);
     } else if (node.kind() == Node::Kind::Image) {
-      const std::string& file = static_cast<const Image&>(node).file;
-      if (!images_.has(file, view_.highResolution())) unloaded_.push_back(file);
+      const auto& image = static_cast<const Image&>(node);
+      if (!images_.has(image.file, view_.highResolution())) {
+        const auto [width, height] = pixelSize(image);
+        unloaded_.push_back({image.file, width, height});
+      }
     }
   }
 }
@@ -67,6 +70,13 @@ void Painter::paintChildren(const Group& group, float ox, float oy, float alpha)
   }
 }
 
+void Painter::setScaleMode(SDL_Texture* texture, int width, int height, double toWidth,
+                           double toHeight) {
+  // Blocky pixels beat a blur when magnified; averaging keeps minified detail from shimmering.
+  const bool magnified = toWidth * toHeight > static_cast<double>(width) * height;
+  SDL_SetTextureScaleMode(texture, magnified ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+}
+
 void Painter::copy(SDL_Texture* texture, int width, int height, SDL_FRect dst) {
   int flip = SDL_FLIP_NONE;
   if (dst.w < 0) {
@@ -77,9 +87,7 @@ void Painter::copy(SDL_Texture* texture, int width, int height, SDL_FRect dst) {
     dst.y += dst.h, dst.h = -dst.h;
     flip |= SDL_FLIP_VERTICAL;
   }
-  // Blocky pixels beat a blur when magnified; averaging keeps minified detail from shimmering.
-  const bool magnified = static_cast<double>(dst.w) * dst.h > static_cast<double>(width) * height;
-  SDL_SetTextureScaleMode(texture, magnified ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  setScaleMode(texture, width, height, dst.w, dst.h);
   if (flip == SDL_FLIP_NONE) {
     SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
   } else {
@@ -96,29 +104,39 @@ void Painter::paintImage(const Image& image, float ox, float oy, float alpha) {
                       static_cast<float>(view_.toPixelY(oy + image.y - h / 2)), w * scale,
                       h * scale};
   const float shown = alpha * image.color.a;
-  const LoadedImage& loaded = images_.get(image.file, view_.highResolution());
+  const auto [pw, ph] = pixelSize(image);
+  const LoadedImage& loaded = images_.get(image.file, view_.highResolution(), pw, ph);
   if (loaded.texture == nullptr) {
     paintPlaceholder(dst, shown);
     return;
   }
-  SDL_Texture* texture = loaded.texture;
-  SDL_Rect whole{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
-                 static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
-  if (whole.w > 0 && whole.h > 0) {
-    if (SDL_Texture* scaled = scaled_.get(texture, loaded.width, loaded.height, whole.w, whole.h)) {
-      texture = scaled;
-    }
-  }
-  SDL_SetTextureColorMod(texture, channel(image.color.r), channel(image.color.g),
-                         channel(image.color.b));
-  SDL_SetTextureAlphaMod(texture, channel(shown));
-  SDL_SetTextureBlendMode(texture,
-                          loaded.opaque && shown >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  if (texture != loaded.texture) {
-    SDL_RenderCopy(renderer_, texture, nullptr, &whole);
+  auto prepare = [&](SDL_Texture* texture) {
+    SDL_SetTextureColorMod(texture, channel(image.color.r), channel(image.color.g),
+                           channel(image.color.b));
+    SDL_SetTextureAlphaMod(texture, channel(shown));
+    SDL_SetTextureBlendMode(texture,
+                            loaded.opaque && shown >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  };
+  prepare(loaded.texture);
+  if (w < 0 || h < 0 || pw <= 0 || ph <= 0) {
+    copy(loaded.texture, loaded.width, loaded.height, dst);
     return;
   }
-  copy(texture, loaded.width, loaded.height, dst);
+  // Whole pixels: a texture made for this size is then copied as it is, never resampled.
+  const SDL_Rect whole{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                       pw, ph};
+  if (SDL_Texture* scaled = scaled_.get(loaded.texture, loaded.width, loaded.height, pw, ph)) {
+    prepare(scaled);
+    SDL_RenderCopy(renderer_, scaled, nullptr, &whole);
+    return;
+  }
+  setScaleMode(loaded.texture, loaded.width, loaded.height, pw, ph);
+  SDL_RenderCopy(renderer_, loaded.texture, nullptr, &whole);
+}
+
+std::pair<int, int> Painter::pixelSize(const Image& image) const {
+  return {static_cast<int>(std::lround(std::abs(image.width * image.scaleX) * view_.scale)),
+          static_cast<int>(std::lround(std::abs(image.height * image.scaleY) * view_.scale))};
 }
 
 void Painter::paintText(const Text& text, float ox, float oy, float alpha) {

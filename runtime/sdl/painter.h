@@ -2,7 +2,7 @@
 // area is clipped, so the bars stay black.
 #pragma once
 
-#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/node.h"
@@ -33,6 +33,9 @@ class Painter {
   void paintRoundRect(const RoundRect& rect, float ox, float oy, float alpha);
   void paintPlaceholder(const SDL_FRect& dst, float alpha);
   void copy(SDL_Texture* texture, int width, int height, SDL_FRect dst);
+  static void setScaleMode(SDL_Texture* texture, int width, int height, double toWidth,
+                           double toHeight);
+  std::pair<int, int> pixelSize(const Image& image) const;  // the pixels it covers
 
   SDL_Renderer* renderer_;
   const Viewport& view_;
@@ -40,7 +43,7 @@ class Painter {
   TextRenderer& texts_;
   RoundRectFill roundRects_;
   ScaledCopies scaled_;
-  std::vector<std::string_view> unloaded_;
+  std::vector<ImageRequest> unloaded_;
 };
 
 }  // namespace rt::sdl

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
@@ -108,6 +109,29 @@ struct Platform::State {
   }
 
   void handle(const SDL_Event& event, Engine& engine);
+
+  // NOTE: SDL can only sleep until an event arrives on drivers that have a window system; on
+  // the offscreen one its wait polls every millisecond, half a percent of a core per 250
+  // wakeups. There only signals (quit) can arrive, so polling a few times a second will do.
+  int wait(SDL_Event& event, double timeoutMs) {
+    if (sleepsUntilEvents) {
+      return timeoutMs < 0 ? SDL_WaitEvent(&event)
+                           : SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(timeoutMs)));
+    }
+    const Uint64 start = SDL_GetTicks64();
+    for (;;) {
+      Uint64 step = 100;
+      if (timeoutMs >= 0) {
+        const Uint64 elapsed = SDL_GetTicks64() - start;
+        const auto limit = static_cast<Uint64>(std::ceil(timeoutMs));
+        if (elapsed >= limit) return 0;
+        step = std::min<Uint64>(step, limit - elapsed);
+      }
+      SDL_Delay(static_cast<Uint32>(step));
+      if (SDL_PollEvent(&event) != 0) return 1;
+    }
+  }
+  bool sleepsUntilEvents = true;
 };
 
 void Platform::State::handle(const SDL_Event& event, Engine& engine) {
@@ -208,6 +232,8 @@ std::unique_ptr<Platform> Platform::open(const PlatformOptions& options, std::st
   state->libraries.ttf = true;
 
   State& s = *state;
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  s.sleepsUntilEvents = driver != "offscreen" && driver != "dummy";
   s.relayout();
   s.images.emplace(s.renderer.get(), s.assets);
   s.texts.emplace(s.renderer.get(), s.fonts, s.view);
@@ -256,14 +282,8 @@ std::filesystem::path Platform::prefPath() const {
 
 bool Platform::pumpEvents(Engine& engine, double timeoutMs) {
   SDL_Event event;
-  int got = 0;
-  if (timeoutMs < 0) {
-    got = SDL_WaitEvent(&event);
-  } else if (timeoutMs > 0) {
-    got = SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(timeoutMs)));
-  } else {
-    got = SDL_PollEvent(&event);
-  }
+  int got = SDL_PollEvent(&event);
+  if (got == 0 && timeoutMs != 0) got = state_->wait(event, timeoutMs);
   while (got != 0) {
     state_->handle(event, engine);
     got = SDL_PollEvent(&event);

@@ -265,6 +265,23 @@ TEST_F(SdlRender, MinifiedImagesAreAveraged) {
   }
 }
 
+TEST_F(SdlRender, AnImageFirstDrawnSmallIsSharpWhenDrawnAtFullSizeLater) {
+  open(128, 128, 128, 128);
+  rt::Image& image = layer().addImage("checker.png", 64, 64, 32, 32);
+  ASSERT_GT(brightness(shot(), 64, 64), 64);
+  ASSERT_LT(brightness(shot(), 64, 64), 192);
+  for (float size : {64.0f, 128.0f}) {
+    image.width = image.height = size;
+    for (int round = 0; round < 2; ++round) {
+      const Frame frame = shot();
+      for (int x = 40; x < 48; ++x) {
+        const int level = brightness(frame, x, 50);
+        EXPECT_TRUE(level < 10 || level > 245) << "size " << size << " x " << x << ": " << level;
+      }
+    }
+  }
+}
+
 TEST_F(SdlRender, OpaqueImagesFadeWithTheirAlpha) {
   open(100, 100, 100, 100);
   rt::Image& image = layer().addImage("white.png", 50, 50, 40, 40);
