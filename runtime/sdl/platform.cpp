@@ -110,9 +110,9 @@ struct Platform::State {
 
   void handle(const SDL_Event& event, Engine& engine);
 
-  // NOTE: SDL can only sleep until an event arrives on drivers that have a window system; on
-  // the offscreen one its wait polls every millisecond, half a percent of a core per 250
-  // wakeups. There only signals (quit) can arrive, so polling a few times a second will do.
+  // SDL sleeps until an event arrives only on drivers with a window system; on the offscreen
+  // one its wait polls every millisecond, 2% of a core on a still screen. Only signals (quit)
+  // arrive there, so a look ten times a second will do.
   int wait(SDL_Event& event, double timeoutMs) {
     if (sleepsUntilEvents) {
       return timeoutMs < 0 ? SDL_WaitEvent(&event)

@@ -6,6 +6,8 @@
 //   auto [pw, ph] = platform->pixelSize();            // choose the content area from these
 //   platform->setContentSize(w, h);                   // fixes the letterbox
 //   then drive it as an rt::Backend; platform->audio() plays the sounds.
+//
+// SDL is one per process: open one Platform at a time.
 #pragma once
 
 #include <filesystem>
