@@ -6,6 +6,9 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs="$(nproc)"
 
+echo "== formatting" >&2
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
 run_suite() {
   local dir="$1"
   shift
