@@ -14,6 +14,7 @@
 #include "runtime/engine.h"
 #include "runtime/native.h"
 #include "runtime/random.h"
+#include "runtime/text_metrics.h"
 
 namespace kestrand {
 
@@ -54,7 +55,14 @@ struct Game {
   Sounds sounds;
   std::string googleAppID;
   std::string storeBaseUrl;
-  std::filesystem::path documentsDir;  // the data folder
+  std::filesystem::path documentsDir;      // the data folder
+  rt::TextMetrics* textMetrics = nullptr;  // the backend's; absent, sizes are estimated
+
+  // The size a text will be drawn at, for layouts that depend on it.
+  rt::Size measure(const rt::Text& text) const {
+    return textMetrics != nullptr ? textMetrics->measure(text)
+                                  : rt::EstimatedTextMetrics().measure(text);
+  }
 
   // The app's store page: the store's base address, the details path, the package identifier.
   std::string storeLink() const { return storeBaseUrl + "/store/apps/details?id=" + googleAppID; }

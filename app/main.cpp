@@ -104,6 +104,7 @@ int play(const kestrand::CommandLine& line) {
   kestrand::Game game(engine, platform->audio(), native, ads, random, console, *bank, state);
   game.storeBaseUrl = kestrand::build::kStoreBaseUrl;
   game.documentsDir = dataDir;
+  game.textMetrics = &sdl.textMetrics();
 
   rt::BoxStore boxes(dataDir);
   kestrand::Session session;

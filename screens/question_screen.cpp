@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/fonts.h"
-#include "runtime/text_metrics.h"
 #include "screens/question_layout.h"
 #include "screens/reward_prompt.h"
 
@@ -54,9 +53,9 @@ void QuestionScreen::showQuestion() {
   question.wrapWidth = 800;
   question.align = rt::TextAlign::Center;
   question.color = kBlack;
-  // NOTE: texts are placed by their centre and only the backend can measure one, so a long
-  // question is kept clear of the corner label by an estimate of its height.
-  question.y = layout::questionY(game_.h, rt::EstimatedTextMetrics().measure(question).height);
+  // NOTE: texts are placed by their centre, so a long question is kept clear of the corner
+  // label by its measured height.
+  question.y = layout::questionY(game_.h, game_.measure(question).height);
 }
 
 void QuestionScreen::showAnswers() {
