@@ -74,9 +74,7 @@ int play(const kestrand::CommandLine& line) {
   options.headless = line.headless;
   options.window = line.window;
   options.assetsDir = findAssets(line);
-  options.fonts = {{kestrand::fonts::kMarkerFelt, "Comic Neue:bold"},
-                   {kestrand::fonts::kChalkduster, "Humor Sans"},
-                   {kestrand::fonts::kArial, "Liberation Sans"}};
+  for (const auto& [name, face] : kestrand::fonts::kFaces) options.fonts.emplace(name, face);
   options.title = "Kestrand Trivia";
   std::string error;
   auto platform = rt::sdl::Platform::open(options, error);
