@@ -38,7 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
         MappingCase{"left bar edge", 800, 1200, 1000, 1000, 1000, 1000, 1000.0f / 6, 0, 0, 0},
         // A high-DPI window: points are half the pixels, the content follows the pixels.
         MappingCase{"high DPI", 800, 1200, 1600, 2400, 800, 1200, 400, 600, 400, 600},
-        MappingCase{"high DPI with bars", 800, 1200, 2000, 2000, 1000, 1000, 500, 500, 400, 600}));
+        MappingCase{"high DPI with bars", 800, 1200, 2000, 2000, 1000, 1000, 500, 500, 400, 600}),
+    [](const testing::TestParamInfo<MappingCase>& info) {
+      return "case" + std::to_string(info.index);
+    });
 
 // One button that records every phase it is sent.
 class MouseInputTest : public testing::Test {

@@ -174,7 +174,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, SdlLetterbox,
                                            {{500, 0}, {0, 160}, {999, 840}},
                                            {{0, 175}, {999, 500}, {500, 825}}},
                              LetterboxCase{
-                                 1200, 1200, 1200, 1200, {}, {{0, 0}, {1199, 1199}, {600, 600}}}));
+                                 1200, 1200, 1200, 1200, {}, {{0, 0}, {1199, 1199}, {600, 600}}}),
+                         [](const testing::TestParamInfo<LetterboxCase>& info) {
+                           return "case" + std::to_string(info.index);
+                         });
 
 TEST_F(SdlRender, AlphaMultipliesDownTheTreeAndHiddenThingsAreNotDrawn) {
   open(100, 100, 100, 100);
@@ -374,7 +377,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"chalkduster", "Loading...", 0},
                     TextCase{"arial", "Score: 12 / 50", 0},
                     TextCase{"marker felt", "Which song did Kestrand write first, and where?", 300},
-                    TextCase{"arial", "Two lines\nof text", 0}));
+                    TextCase{"arial", "Two lines\nof text", 0}),
+    [](const testing::TestParamInfo<TextCase>& info) {
+      return "case" + std::to_string(info.index);
+    });
 
 TEST_F(SdlText, WrappedAndBrokenLinesMeasureTheirLines) {
   open(400, 600, 400, 600);
