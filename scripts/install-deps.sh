@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libfontconfig-dev nlohmann-json3-dev libgtest-dev
   fonts-comic-neue fonts-humor-sans fonts-liberation2
-  xvfb xauth
+  xvfb xauth sox libsox-fmt-mp3
 )
 
 missing=()

@@ -2,8 +2,10 @@
 
 Each test script is run by CTest as: python3 test_x.py <path to kestrand> <source dir>.
 """
+import atexit
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -72,4 +74,8 @@ def bank():
 def main():
     global BINARY, SOURCE_DIR
     BINARY, SOURCE_DIR = sys.argv[1], sys.argv[2]
+    # Every temporary folder of the run (data folders, scripts, screenshots) goes under one that
+    # is removed when the run ends.
+    tempfile.tempdir = tempfile.mkdtemp(prefix="kestrand-e2e-run-")
+    atexit.register(shutil.rmtree, tempfile.tempdir, True)
     unittest.main(argv=[sys.argv[0], "-v"])

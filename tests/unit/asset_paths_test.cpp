@@ -1,4 +1,5 @@
 #include "runtime/asset_paths.h"
+#include "tests/unit/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -29,22 +30,16 @@ TEST(HighResNameTest, InsertsTheSuffixBeforeTheExtension) {
 class AssetPathsTest : public testing::Test {
  protected:
   AssetPathsTest() {
-    std::string pattern = testing::TempDir() + "kestrand-assets-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    root_ = pattern;
     fs::create_directory(dir());
     for (const char* name : {"title.png", "title@2x.png", "start.png", "click.mp3"}) touch(name);
     fs::create_directory(dir() / "folder.png");
     std::ofstream(root_ / "secret.png") << "outside";
   }
-  ~AssetPathsTest() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
   fs::path dir() const { return root_ / "assets"; }
   void touch(const std::string& name) const { std::ofstream(dir() / name) << "x"; }
 
-  fs::path root_;
+  testing_support::TempDir temp_{"kestrand-assets"};
+  const fs::path root_ = temp_.path();
 };
 
 TEST_F(AssetPathsTest, ResolvesTheHighResFileOnlyWhenWantedAndPresent) {

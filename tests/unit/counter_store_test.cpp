@@ -1,4 +1,5 @@
 #include "app/counter_store.h"
+#include "tests/unit/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -19,16 +20,8 @@ std::string readFile(const fs::path& path) {
 
 class CounterStoreTest : public testing::Test {
  protected:
-  CounterStoreTest() {
-    std::string pattern = testing::TempDir() + "kestrand-counters-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
-  }
-  ~CounterStoreTest() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  fs::path dir_;
+  testing_support::TempDir temp_{"kestrand-counters"};
+  const fs::path dir_ = temp_.path();
 };
 
 TEST_F(CounterStoreTest, AWriteIsSavedAtOnceUnderTheStoresOwnName) {

@@ -16,6 +16,7 @@
 
 #include "runtime/headless_backend.h"
 #include "runtime/loop.h"
+#include "tests/unit/temp_dir.h"
 
 namespace {
 
@@ -37,12 +38,6 @@ class BuiltScreen : public rt::Screen {
   Step create_, enter_;
 };
 
-fs::path makeTempDir() {
-  std::string pattern = testing::TempDir() + "kestrand-drive-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  return pattern;
-}
-
 struct Outcome {
   int status;
   std::string err, out;
@@ -55,7 +50,6 @@ class DriveTest : public testing::Test {
       std::ofstream(dir_ / name) << "png";
     }
   }
-  ~DriveTest() override { fs::remove_all(dir_); }
 
   void addScreen(const std::string& name, BuiltScreen::Step create, BuiltScreen::Step enter = {}) {
     engine.screens().add(name,
@@ -86,7 +80,8 @@ class DriveTest : public testing::Test {
   }
   fs::path file(const std::string& name) const { return dir_ / name; }
 
-  fs::path dir_ = makeTempDir();  // before the backend, which reads it
+  testing_support::TempDir temp_{"kestrand-drive"};
+  fs::path dir_ = temp_.path();  // before the backend, which reads it
   rt::Engine engine{800, 1423};
   rt::HeadlessBackend backend{rt::Viewport::fit(800, 1423, 1080, 1920), dir_};
   std::vector<std::string> touches;

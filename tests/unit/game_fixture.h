@@ -17,6 +17,7 @@
 #include "app/startup.h"
 #include "runtime/box_store.h"
 #include "runtime/engine.h"
+#include "tests/unit/temp_dir.h"
 
 namespace kestrand::testing {
 
@@ -117,17 +118,13 @@ inline QuestionBank builtInBank() {
 class GameFixture : public ::testing::Test {
  protected:
   GameFixture()
-      : dataDir_(makeTempDir()),
+      : dataDir_(temp_.path()),
         engine(800, 1423),
         audio(engine.scheduler()),
         bank(builtInBank()),
         game{engine, audio, native, ads, random, console, bank, state} {
     game.storeBaseUrl = "https://store.example";
     game.documentsDir = dataDir_;
-  }
-  ~GameFixture() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir_, ignored);
   }
 
   const std::filesystem::path& dataDir() const { return dataDir_; }
@@ -200,12 +197,7 @@ class GameFixture : public ::testing::Test {
   RecordingConsole console;
 
  private:
-  static std::filesystem::path makeTempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "kestrand-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    return pattern;
-  }
+  testing_support::TempDir temp_{"kestrand-test"};
   std::filesystem::path dataDir_;
 
  protected:

@@ -7,6 +7,7 @@
 
 #include "runtime/desktop_native.h"
 #include "runtime/stand_in_ads.h"
+#include "tests/unit/temp_dir.h"
 
 namespace {
 
@@ -44,9 +45,8 @@ TEST_F(DesktopNativeTest, LinksAreLoggedAndLaunchedOnlyWhenAsked) {
 }
 
 TEST_F(DesktopNativeTest, EmailGoesOutAsMailtoAndSaysOnceWhenAnAttachmentIsDropped) {
-  std::string pattern = testing::TempDir() + "kestrand-native-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern;
+  const testing_support::TempDir temp("kestrand-native");
+  const fs::path& dir = temp.path();
   const fs::path screenshot = dir / "Screenshot.png";
   std::ofstream(screenshot) << "png";
   const std::string mailto = "mailto:?subject=Kestrand%E2%80%99s%20quiz%3F&body=It%27s%20fun%21";
