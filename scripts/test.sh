@@ -7,7 +7,11 @@ scripts/install-deps.sh
 jobs="$(nproc)"
 
 echo "== formatting" >&2
-git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+sources() {
+  git ls-files '*.cpp' '*.h' 2>/dev/null ||
+    find app runtime screens tests tools \( -name '*.cpp' -o -name '*.h' \) -print
+}
+sources | xargs clang-format --dry-run --Werror
 
 run_suite() {
   local dir="$1"
