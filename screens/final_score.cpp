@@ -13,7 +13,7 @@ namespace {
 constexpr float kWrap = 650;
 constexpr rt::Color kWhite{1, 1, 1, 1};
 constexpr rt::Color kDarkGreen{0.2f, 0.5f, 0, 1};
-constexpr rt::Color kRed{0.9f, 0, 0, 1};
+constexpr rt::Color kRed{1, 0, 0, 1};
 
 constexpr const char* kSponsorRequest =
     "Thank you for playing. If you enjoyed my trivia game, can you please help out by "

@@ -136,7 +136,7 @@ TEST_F(FinalScoreTest, YesAndNoArriveAfter4000msBelowTheTexts) {
   EXPECT_FLOAT_EQ(yesText.size, 65);
   EXPECT_FLOAT_EQ(noText.size, 55);
   EXPECT_EQ(yesText.color, (rt::Color{0.2f, 0.5f, 0, 1}));
-  EXPECT_EQ(noText.color, (rt::Color{0.9f, 0, 0, 1}));
+  EXPECT_EQ(noText.color, (rt::Color{1, 0, 0, 1}));
   EXPECT_FLOAT_EQ(yesText.y, yes.centerY());
   EXPECT_FLOAT_EQ(noText.y, no.centerY());
   const auto shown = texts(*group("result_group"));
@@ -193,7 +193,7 @@ TEST_F(FinalScoreTest, TheReviewPromptListsItsPartsTopDown) {
   EXPECT_LE(no.y + no.height, game.h - 20);
   EXPECT_EQ(shown[1], findText("No"));
   EXPECT_FLOAT_EQ(shown[1]->size, 35);
-  EXPECT_EQ(shown[1]->color, (rt::Color{0.9f, 0, 0, 1}));
+  EXPECT_EQ(shown[1]->color, (rt::Color{1, 0, 0, 1}));
 }
 
 TEST_F(FinalScoreTest, TheHiddenReviewPromptTakesNoTouch) {
