@@ -45,6 +45,38 @@ void RoundRectFill::draw(SDL_Renderer* renderer, const SDL_FRect& rect, float ra
   }
   SDL_RenderGeometry(renderer, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
                      indices_.data(), static_cast<int>(indices_.size()));
+  drawFeather(renderer, rect, radius, segments, color);
+}
+
+// A pixel-wide rim that fades from the fill's colour to nothing, so the curves do not stair-step.
+void RoundRectFill::drawFeather(SDL_Renderer* renderer, const SDL_FRect& rect, float radius,
+                                int segments, SDL_Color color) {
+  constexpr float kFeather = 1.0f;
+  SDL_Color clear = color;
+  clear.a = 0;
+  const std::size_t rim = vertices_.size() - 1;
+  feather_.clear();
+  indices_.clear();
+  for (std::size_t i = 0; i < rim; ++i) {
+    const SDL_FPoint inner = vertices_[1 + i].position;
+    // Each rim point lies on a corner's arc: push it out along that arc's radius.
+    const int corner = static_cast<int>(i) / (segments + 1);
+    const float cx = corner == 0 || corner == 1 ? rect.x + rect.w - radius : rect.x + radius;
+    const float cy = corner == 1 || corner == 2 ? rect.y + rect.h - radius : rect.y + radius;
+    const float dx = inner.x - cx, dy = inner.y - cy;
+    const float length = std::max(std::hypot(dx, dy), 0.001f);
+    feather_.push_back({inner, color, {0, 0}});
+    feather_.push_back(
+        {{inner.x + dx / length * kFeather, inner.y + dy / length * kFeather}, clear, {0, 0}});
+  }
+  const int count = static_cast<int>(rim);
+  for (int i = 0; i < count; ++i) {
+    const int a = 2 * i, b = 2 * ((i + 1) % count);
+    for (int index : {a, a + 1, b + 1, a, b + 1, b}) indices_.push_back(index);
+  }
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer, nullptr, feather_.data(), static_cast<int>(feather_.size()),
+                     indices_.data(), static_cast<int>(indices_.size()));
 }
 
 }  // namespace rt::sdl

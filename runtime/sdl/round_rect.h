@@ -13,7 +13,11 @@ class RoundRectFill {
   void draw(SDL_Renderer* renderer, const SDL_FRect& rect, float radius, SDL_Color color);
 
  private:
+  void drawFeather(SDL_Renderer* renderer, const SDL_FRect& rect, float radius, int segments,
+                   SDL_Color color);
+
   std::vector<SDL_Vertex> vertices_;  // kept between draws: a still frame allocates nothing
+  std::vector<SDL_Vertex> feather_;
   std::vector<int> indices_;
 };
 

@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -35,6 +36,7 @@ TEST(ShippedAssets, EveryImageDecodesWithATwiceAsLargeHighResolutionTwin) {
 }
 
 TEST(ShippedAssets, BothSoundsDecode) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 0);  // decoding needs no sound device
   ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
   Mix_Init(MIX_INIT_MP3);
   ASSERT_EQ(Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024), 0) << Mix_GetError();
