@@ -104,6 +104,9 @@ int play(const kestrand::CommandLine& line) {
   game.documentsDir = dataDir;
   game.textMetrics = &sdl.textMetrics();
 
+  // A player at a window sees where each advertisement would stand; automation never does.
+  if (!line.headless && !line.driveFile) ads.showCards(engine, kestrand::fonts::kArial);
+
   rt::BoxStore boxes(dataDir);
   kestrand::Session session;
   kestrand::startUp(game, boxes, session,

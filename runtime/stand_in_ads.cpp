@@ -6,12 +6,43 @@
 
 namespace rt {
 
+namespace {
+constexpr double kCardMs = 5000;
+}
+
 void StandInAds::initialise(std::string_view provider, std::string_view appId) {
   diag("ads init " + std::string(provider) + " " + std::string(appId));
 }
 
 void StandInAds::show() {
   diag("ads show");
+  if (engine_ != nullptr) showCard();
+}
+
+void StandInAds::showCards(Engine& engine, std::string font) {
+  engine_ = &engine;
+  font_ = std::move(font);
+}
+
+void StandInAds::showCard() {
+  const float w = engine_->width(), h = engine_->height();
+  Group& card = engine_->overlays().addGroup();
+  card.name = "adCard";
+  // The whole screen is the card's: a tap anywhere closes it, nothing beneath is reached.
+  auto& backdrop = card.addRoundRect(w / 2, h / 2, w, h, 0, {0.05f, 0.03f, 0.1f, 0.92f});
+  backdrop.onTouch = [](const TouchEvent& e) {
+    if (e.phase == TouchPhase::Ended && e.target.parent() != nullptr) e.target.parent()->discard();
+  };
+  card.addText("Advertisement", font_, 70, w / 2, h / 2 - 110).color = {1, 1, 1, 1};
+  auto& note =
+      card.addText("A sponsor's video plays here on a phone.", font_, 36, w / 2, h / 2 + 10);
+  note.wrapWidth = w - 100;
+  note.color = {0.8f, 0.8f, 0.85f, 1};
+  card.addText("Tap to close", font_, 34, w / 2, h - 120).color = {0.7f, 0.7f, 0.75f, 1};
+  Ref<Group> owner(card);
+  engine_->scheduler().after(kCardMs, owner, [owner] {
+    if (owner) owner->discard();
+  });
 }
 
 }  // namespace rt

@@ -1,7 +1,11 @@
-// Advertising where there is no ad network: each call is logged on stderr and nothing is shown.
+// Advertising where there is no ad network: each call is logged on stderr and, in a window a
+// player watches, a placeholder card stands where the advertisement would.
 #pragma once
 
+#include <string>
+
 #include "runtime/ads.h"
+#include "runtime/engine.h"
 
 namespace rt {
 
@@ -9,8 +13,18 @@ class StandInAds final : public Ads {
  public:
   // Logs "kestrand: ads init <provider> <app id>".
   void initialise(std::string_view provider, std::string_view appId) override;
-  // Logs "kestrand: ads show", also before initialise().
+  // Logs "kestrand: ads show", also before initialise(); then shows a card if asked to.
   void show() override;
+
+  // From now on every advertisement also lays a card over every screen, in `font`, until it is
+  // tapped or a few seconds have passed. Nothing waits for it.
+  void showCards(Engine& engine, std::string font);
+
+ private:
+  void showCard();
+
+  Engine* engine_ = nullptr;
+  std::string font_;
 };
 
 }  // namespace rt

@@ -106,3 +106,41 @@ TEST(StandInAdsTest, LogsEveryCallAndShowsWithoutInitialising) {
 }
 
 }  // namespace
+
+namespace {
+
+int cards(rt::Engine& engine) {
+  int count = 0;
+  for (const auto& layer : engine.overlays().children()) {
+    count += !layer->discarded() && layer->name == "adCard";
+  }
+  return count;
+}
+
+TEST(StandInAdsTest, InAWindowACardStandsForTheAdvertisementUntilTappedOrTimedOut) {
+  rt::Engine engine(800, 1200);
+  int beneath = 0;
+  auto& button = engine.overlays().addImage("b.png", 400, 600, 200, 200);
+  button.onTouch = [&](const rt::TouchEvent&) { ++beneath; };
+  rt::StandInAds ads;
+  ads.showCards(engine, "arial");
+  testing::internal::CaptureStderr();
+  engine.run([&] { ads.show(); });
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "kestrand: ads show\n");
+  EXPECT_EQ(cards(engine), 1);
+
+  engine.touch(rt::TouchPhase::Began, 400, 600);
+  engine.touch(rt::TouchPhase::Ended, 400, 600);
+  EXPECT_EQ(cards(engine), 0) << "a tap closes it";
+  EXPECT_EQ(beneath, 0) << "and reaches nothing beneath";
+
+  testing::internal::CaptureStderr();
+  engine.run([&] { ads.show(); });
+  testing::internal::GetCapturedStderr();
+  engine.advance(4900);
+  EXPECT_EQ(cards(engine), 1);
+  engine.advance(5100);
+  EXPECT_EQ(cards(engine), 0) << "it closes by itself";
+}
+
+}  // namespace
