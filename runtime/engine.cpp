@@ -90,7 +90,6 @@ void Engine::deliver(TouchPhase phase, float x, float y) {
   Node* node = focus_.get();
   // A touch whose object went away, was disabled, or whose screen changed ends silently.
   if (node == nullptr || !node->enabled || focusGeneration_ != screens_.generation()) return;
-  if (phase == TouchPhase::Ended && !node->bounds().contains(x, y)) phase = TouchPhase::Cancelled;
   if (!node->onTouch) return;
   TouchHandler handler = node->onTouch;  // the handler may replace or discard its own object
   handler(TouchEvent{phase, x, y, *node});

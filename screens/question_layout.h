@@ -23,9 +23,11 @@ inline float answerY(float h, int slot) {
 inline float lifelineY(float h) {
   return answerY(h, 4) + 125;
 }
-// In the lower half, between the second and third answers.
+// In the lower half: between the second and third answers, or on the tallest screens, whose
+// answers stand higher, between the third and fourth.
 inline float lostTextY(float h) {
-  return (answerY(h, 2) + answerY(h, 3)) / 2;
+  const float between2and3 = (answerY(h, 2) + answerY(h, 3)) / 2;
+  return between2and3 > h / 2 ? between2and3 : (answerY(h, 3) + answerY(h, 4)) / 2;
 }
 
 }  // namespace kestrand::question_layout

@@ -235,7 +235,8 @@ TEST_F(EngineTest, TouchGoesToTheTopmostEnabledHandlerAndPassesThroughTheRest) {
                                       "below began", "below ended", "below began", "below ended"}));
 }
 
-TEST_F(EngineTest, FocusKeepsTheTouchAndReleaseOutsideCancels) {
+// A release counts wherever the finger lifts, so a wrong answer slid off is still released.
+TEST_F(EngineTest, FocusKeepsTheTouchUntilItEndsAndFocusLossCancelsIt) {
   addScreens({"a"});
   go("a");
   std::vector<std::string> got;
@@ -246,7 +247,7 @@ TEST_F(EngineTest, FocusKeepsTheTouchAndReleaseOutsideCancels) {
   engine.touch(TouchPhase::Ended, 400, 400);
   engine.touch(TouchPhase::Began, 100, 100);
   engine.cancelTouch();
-  EXPECT_EQ(got, (std::vector<std::string>{"began", "moved", "cancelled", "began", "cancelled"}));
+  EXPECT_EQ(got, (std::vector<std::string>{"began", "moved", "ended", "began", "cancelled"}));
 }
 
 TEST_F(EngineTest, TouchEndsSilentlyWhenItsScreenChanged) {

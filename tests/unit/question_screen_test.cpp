@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "screens/question_layout.h"
 #include "tests/unit/quiz_fixture.h"
 
 namespace kestrand::testing {
@@ -146,7 +147,7 @@ TEST_F(QuestionScreenTest, TouchDownTintsAndClicksReleaseDecides) {
   down(wrongName);
   EXPECT_EQ(answer(wrong)->color, (rt::Color{1, 0, 0, 1}));
   EXPECT_EQ(audio.clicks(), 2) << "Start, then the answer";
-  engine.touch(rt::TouchPhase::Ended, 5, 5);  // released elsewhere: nothing decided
+  engine.cancelTouch();  // the touch is lost (the window lost focus): nothing decided
   settle();
   EXPECT_EQ(find("shade"), nullptr);
   EXPECT_EQ(answer(wrong)->color, (rt::Color{1, 0, 0, 1})) << "the tint stays";
@@ -158,6 +159,17 @@ TEST_F(QuestionScreenTest, TouchDownTintsAndClicksReleaseDecides) {
   settle();
   EXPECT_EQ(screen(), "next");
   EXPECT_TRUE(state.isCorrect) << "a right answer leaves the flag alone";
+}
+
+TEST_F(QuestionScreenTest, AWrongAnswerSlidOffBeforeTheReleaseIsStillReleased) {
+  startGame();
+  const int wrong = entry().correctAnswer == 1 ? 2 : 1;
+  down("answer" + std::to_string(wrong));
+  engine.touch(rt::TouchPhase::Moved, 5, 5);
+  engine.touch(rt::TouchPhase::Ended, 5, 5);  // lifted far from the button: no free look
+  settle();
+  EXPECT_NE(find("shade"), nullptr);
+  EXPECT_FALSE(state.isCorrect);
 }
 
 TEST_F(QuestionScreenTest, WrongReleaseCoversTheQuestionButNotTheLifelines) {
@@ -277,6 +289,21 @@ TEST_F(QuestionScreenTest, ShownCountsAreTheScreensOwnCopies) {
   EXPECT_EQ(text("skipNumberText")->text, "10");
   goQuestion(2);
   EXPECT_EQ(text("skipNumberText")->text, "3");
+}
+
+}  // namespace
+}  // namespace kestrand::testing
+
+namespace kestrand::testing {
+namespace {
+
+TEST(QuestionLayoutTest, IncorrectAnswerStandsInTheLowerHalfOnEveryScreenShape) {
+  // 800 wide from 3:2 to 20:9 and beyond.
+  for (float h : {1200.f, 1280.f, 1334.f, 1423.f, 1600.f, 1734.f, 1778.f, 2000.f}) {
+    const float y = question_layout::lostTextY(h);
+    EXPECT_GT(y, h / 2) << h;
+    EXPECT_LT(y, question_layout::lifelineY(h) - question_layout::kLifelineSize / 2) << h;
+  }
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST_F(TitleScreenTest, StartGrowsOnEveryTouchDownAndOpensQuestionOneOnRelease) 
   rt::Node* start = find("start");
   down("start");
   EXPECT_FLOAT_EQ(start->scaleX, 1.2f);
-  engine.touch(rt::TouchPhase::Ended, 5, 5);  // released elsewhere: nothing happens
+  engine.cancelTouch();  // a lost touch does nothing
   settle();
   EXPECT_EQ(screen(), "start");
   down("start");
