@@ -10,10 +10,7 @@ Engine::Engine(float contentWidth, float contentHeight)
                                   contentHeight * 4, 0, {0, 0, 0, 1})),
       overlays_(root_.addGroup()),
       screens_(screenLayer_, curtain_, scheduler_) {
-  screenLayer_.name = "screens";
-  curtain_.name = "fade";
   curtain_.alpha = 0;
-  overlays_.name = "overlays";
 }
 
 void Engine::run(const std::function<void()>& handler) {
@@ -58,7 +55,8 @@ void Engine::touch(TouchPhase phase, float x, float y) {
   if (clock_) advance(clock_());
   if (phase == TouchPhase::Began) {
     focus_.reset();
-    if (!settled()) return;
+    // Nothing is touched during a change, nor on the bars around the content area.
+    if (!settled() || x < 0 || y < 0 || x > width_ || y > height_) return;
     run([&] {
       Node* hit = hitTest(x, y);
       if (hit == nullptr) return;
@@ -89,7 +87,10 @@ void Engine::cancelTouch() {
 void Engine::deliver(TouchPhase phase, float x, float y) {
   Node* node = focus_.get();
   // A touch whose object went away, was disabled, or whose screen changed ends silently.
-  if (node == nullptr || !node->enabled || focusGeneration_ != screens_.generation()) return;
+  if (node == nullptr || !node->enabled || focusGeneration_ != screens_.generation() ||
+      screens_.changing()) {
+    return;
+  }
   if (!node->onTouch) return;
   TouchHandler handler = node->onTouch;  // the handler may replace or discard its own object
   handler(TouchEvent{phase, x, y, *node});

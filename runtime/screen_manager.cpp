@@ -40,18 +40,14 @@ bool ScreenManager::involved(const std::string& name) const {
 void ScreenManager::flush() {
   for (;;) {
     bool acted = false;
-    // The change first, so that a screen it leaves counts as fading out when removed.
-    if (request_ && phase_ == Phase::Idle) {
-      Request request = std::move(*request_);
-      request_.reset();
-      start(request);
-      acted = true;
-    }
+    // The screen on show, once another is asked for, counts as fading out: removing it waits
+    // for its exit. Every other removal happens first, so a screen removed and then asked for
+    // is loaded anew.
     std::vector<std::string> waiting;
     while (!removals_.empty()) {
       std::string name = removals_.front();
       removals_.erase(removals_.begin());
-      if (involved(name)) {
+      if (involved(name) || (request_ && name == currentName_)) {
         waiting.push_back(std::move(name));
       } else {
         discard(name);
@@ -59,6 +55,12 @@ void ScreenManager::flush() {
       }
     }
     removals_ = std::move(waiting);
+    if (request_ && phase_ == Phase::Idle) {
+      Request request = std::move(*request_);
+      request_.reset();
+      start(request);
+      acted = true;
+    }
     if (!acted) return;
   }
 }
@@ -72,7 +74,6 @@ void ScreenManager::start(const Request& request) {
   if (!isLoaded(request.name)) {
     Group& view = layer_.addGroup();
     view.visible = false;
-    view.name = request.name;
     std::unique_ptr<Screen> screen = factory->second();
     screen->view_ = Ref<Group>(view);
     Screen& loaded = *screen;

@@ -327,7 +327,7 @@ TEST_F(DriveTest, DumpWritesTheScreenOnShowAndTheOverlaysWithEveryField) {
   ASSERT_EQ(tree["layers"].size(), 2u);
   const auto& screen = tree["layers"][0];
   EXPECT_EQ(screen["type"], "group");
-  EXPECT_EQ(screen["name"], "home");
+  EXPECT_EQ(screen["name"], nullptr) << "a screen's group is no named reference";
   EXPECT_EQ(screen["tint"], nullptr);
   ASSERT_EQ(screen["children"].size(), 3u);
   EXPECT_EQ(tree["layers"][1]["name"], "panel");

@@ -303,3 +303,38 @@ TEST_F(EngineTest, RaiseToFrontAndScaleChangeWhatIsHit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EngineTest, AScreenRemovedThenAskedForIsLoadedAnew) {
+  addScreens({"a", "b"});
+  go("a");
+  go("b");
+  log.lines.clear();
+  engine.run([&] {
+    engine.screens().remove("a");
+    engine.screens().goTo("a");
+  });
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"a removed", "a load", "a create", "b exit",
+                                                 "a will-enter", "a enter", "a freed"}));
+  EXPECT_EQ(engine.screens().currentName(), "a");
+}
+
+TEST_F(EngineTest, NoTouchActsDuringAChangeNorOnTheBarsAroundTheContent) {
+  addScreens({"a", "b"});
+  go("a");
+  std::vector<std::string> got;
+  auto& edge = engine.overlays().addImage("edge.png", 0, 600, 200, 200);  // half off-screen
+  edge.onTouch = [&](const rt::TouchEvent& e) { got.push_back(toString(e.phase)); };
+  engine.touch(TouchPhase::Began, -50, 600);
+  engine.touch(TouchPhase::Ended, -50, 600);
+  EXPECT_TRUE(got.empty()) << "a touch on the bar reaches nothing";
+
+  engine.touch(TouchPhase::Began, 50, 600);
+  go("b", 400);  // a timer or another handler starts a change while the finger is down
+  advance(100);
+  engine.touch(TouchPhase::Ended, 50, 600);
+  EXPECT_EQ(got, (std::vector<std::string>{"began"})) << "its release acts on nothing";
+}
+
+}  // namespace
