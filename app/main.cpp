@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -141,6 +142,12 @@ int main(int argc, char** argv) {
     std::cerr << kestrand::usage() << '\n';
     return 0;
   }
-  if (line->checkBankFile) return checkBank(*line->checkBankFile);
-  return play(*line);
+  try {
+    if (line->checkBankFile) return checkBank(*line->checkBankFile);
+    return play(*line);
+  } catch (const std::exception& e) {
+    // Nothing should get here; if something does, say what instead of aborting unseen.
+    rt::diag(std::string("stopped: ") + e.what());
+    return 1;
+  }
 }

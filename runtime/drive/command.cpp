@@ -103,10 +103,13 @@ std::optional<Command> parseLine(std::string_view line) {
       command.target = parseTarget(argument);
       break;
     case Verb::Wait: {
+      // An hour of game time is more than any script needs, and a typo of a few more digits
+      // would otherwise keep the run going for days.
+      constexpr double kLongestWaitMs = 3'600'000;
       const auto ms = parseNumber(argument);
-      if (!ms || *ms < 0) {
+      if (!ms || *ms < 0 || *ms > kLongestWaitMs) {
         throw DriveError("wait: \"" + std::string(argument) +
-                         "\" is not a number of milliseconds (0 or more)");
+                         "\" is not a number of milliseconds from 0 to 3600000");
       }
       command.ms = *ms;
       break;

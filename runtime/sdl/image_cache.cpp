@@ -39,7 +39,11 @@ void sideBySide(std::vector<Job>& jobs, Step step) {
     for (std::size_t i = next++; i < jobs.size(); i = next++) step(jobs[i]);
   };
   std::vector<std::thread> threads;
-  for (unsigned i = 1; i < workers; ++i) threads.emplace_back(work);
+  try {
+    for (unsigned i = 1; i < workers; ++i) threads.emplace_back(work);
+  } catch (const std::system_error&) {
+    // No more threads to be had: this one takes what the others would have.
+  }
   work();
   for (std::thread& thread : threads) thread.join();
 }

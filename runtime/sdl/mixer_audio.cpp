@@ -62,6 +62,7 @@ SoundId MixerAudio::load(std::string_view file) {
 int MixerAudio::play(SoundId sound, int channel, int loops, int durationMs) {
   if (sound < 0 || static_cast<std::size_t>(sound) >= chunks_.size()) return -1;
   if (channel >= kChannels) return -1;
+  if (durationMs == 0) return -1;  // SDL_mixer would take a zero limit as none
   return Mix_PlayChannelTimed(channel < 0 ? -1 : channel, chunks_[sound], loops,
                               durationMs < 0 ? -1 : durationMs);
 }

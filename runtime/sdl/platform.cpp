@@ -181,7 +181,8 @@ void Platform::State::handle(const SDL_Event& event, Engine& engine) {
       texts->clear();
       engine.markDirty();
       break;
-    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_TARGETS_RESET:  // the pre-scaled copies were render targets
+      painter->clear();
       engine.markDirty();
       break;
     default:  // finger events included: touches come as mouse events
@@ -223,8 +224,13 @@ std::unique_ptr<Platform> Platform::open(const PlatformOptions& options, std::st
     return nullptr;
   }
 
-  state->libraries.image = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG) != 0;
-  if (!state->libraries.image) diag(std::string("image decoding limited: ") + IMG_GetError());
+  // NOTE: both decoders start here, on this thread: the loaders would otherwise start them
+  // lazily from the decoding threads, racing on SDL_image's own state.
+  const int decoders = IMG_INIT_PNG | IMG_INIT_JPG;
+  state->libraries.image = true;
+  if ((IMG_Init(decoders) & decoders) != decoders) {
+    diag(std::string("image decoding limited: ") + IMG_GetError());
+  }
   if (TTF_Init() != 0) {
     error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
     return nullptr;
