@@ -77,7 +77,10 @@ json dumpNode(const Node& node, Backend& backend) {
       const auto& image = static_cast<const Image&>(node);
       out["image"] = image.file;
       const auto drawn = backend.assets().resolve(image.file, view.highResolution());
-      if (!drawn.empty()) out["file"] = drawn.filename().string();
+      // A missing image is drawn as a placeholder: no file at all.
+      if (!drawn.empty() && backend.assets().exists(drawn.filename().string())) {
+        out["file"] = drawn.filename().string();
+      }
       break;
     }
     case Node::Kind::Text: {

@@ -307,6 +307,7 @@ TEST_F(DriveTest, DumpWritesTheScreenOnShowAndTheOverlaysWithEveryField) {
     box.scaleX = box.scaleY = 2;
     group.addImage("photo.png", 0, 0, 10, 10);
     group.addImage("gone.png", 0, 0, 10, 10).name = "gone";
+    group.addImage("missing.png", 0, 0, 10, 10);  // no such file: a placeholder is drawn
   });
   addScreen("other", [](rt::Screen& s) { s.view().addText("Elsewhere", "arial", 40, 1, 1); });
   start("other");
@@ -377,7 +378,7 @@ TEST_F(DriveTest, DumpWritesTheScreenOnShowAndTheOverlaysWithEveryField) {
   EXPECT_EQ(label["bounds"], nlohmann::json({{"x", 380}, {"y", 576}, {"w", 40}, {"h", 48}}));
 
   const auto& group = screen["children"][2];
-  ASSERT_EQ(group["children"].size(), 2u) << "the discarded image is left out";
+  ASSERT_EQ(group["children"].size(), 3u) << "the discarded image is left out";
   const auto& box = group["children"][0];
   EXPECT_EQ(box["type"], "rect");
   EXPECT_EQ(box["children"], nullptr);
@@ -385,6 +386,8 @@ TEST_F(DriveTest, DumpWritesTheScreenOnShowAndTheOverlaysWithEveryField) {
   EXPECT_EQ(box["tint"], nlohmann::json({0, 0, 1, 0.5}));
   EXPECT_EQ(box["bounds"], nlohmann::json({{"x", 70}, {"y", 90}, {"w", 80}, {"h", 60}}));
   EXPECT_EQ(group["children"][1]["file"], "photo.png");  // no @2x file beside it
+  EXPECT_EQ(group["children"][2]["image"], "missing.png");
+  EXPECT_EQ(group["children"][2]["file"], nullptr);
 
   const Outcome unwritable = drive("dump " + file("no-such-dir/tree.json").string());
   EXPECT_EQ(unwritable.status, 1);
