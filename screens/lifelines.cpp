@@ -63,13 +63,8 @@ void Lifelines::lowerShown(Lifeline& lifeline) {
 }
 
 void Lifelines::skipA(const rt::TouchEvent& e) {
-  if (e.phase != rt::TouchPhase::Began) return;
-  game_.playClick();
+  if (!available(e, game_.state.Skips, false)) return;
   GameState& state = game_.state;
-  if (state.Skips <= 0) {
-    atZero(false);
-    return;
-  }
   --state.Skips;
   // NOTE: the change of screen happens after this handler returns, so the rest still acts on
   // this screen and the store write is never lost.
@@ -80,13 +75,8 @@ void Lifelines::skipA(const rt::TouchEvent& e) {
 }
 
 void Lifelines::removeA(const rt::TouchEvent& e) {
-  if (e.phase != rt::TouchPhase::Began) return;
-  game_.playClick();
+  if (!available(e, game_.state.Removes, false)) return;
   GameState& state = game_.state;
-  if (state.Removes <= 0) {
-    atZero(false);
-    return;
-  }
   question_.removeAnswer(question_.entry().removedAnswer);
   --state.Removes;
   game_.myData2->write(state.Removes);
@@ -96,13 +86,8 @@ void Lifelines::removeA(const rt::TouchEvent& e) {
 }
 
 void Lifelines::hintA(const rt::TouchEvent& e) {
-  if (e.phase != rt::TouchPhase::Began) return;
-  game_.playClick();
+  if (!available(e, game_.state.Hints, true)) return;
   GameState& state = game_.state;
-  if (state.Hints <= 0) {
-    atZero(true);
-    return;
-  }
   --state.Hints;
   game_.myData3->write(state.Hints);
   hint_.button->discard();
@@ -113,6 +98,15 @@ void Lifelines::hintA(const rt::TouchEvent& e) {
                                         game_.h / 4 + static_cast<float>(entry.hintOffsetY));
   text.color = {0, 0, 0, 1};
   if (question_.isLost()) question_.reopen();
+}
+
+// Every lifeline acts on touch-down with a click; at zero it opens the prompt instead.
+bool Lifelines::available(const rt::TouchEvent& e, int counter, bool promptFirst) {
+  if (e.phase != rt::TouchPhase::Began) return false;
+  game_.playClick();
+  if (counter > 0) return true;
+  atZero(promptFirst);
+  return false;
 }
 
 // Skip and remove report before opening the prompt, hint after it.

@@ -31,6 +31,7 @@ class Lifelines {
   void skipA(const rt::TouchEvent& e);
   void removeA(const rt::TouchEvent& e);
   void hintA(const rt::TouchEvent& e);
+  bool available(const rt::TouchEvent& e, int counter, bool promptFirst);
   void atZero(bool promptFirst);
 
   Game& game_;
