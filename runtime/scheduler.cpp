@@ -43,7 +43,8 @@ void Scheduler::advanceTo(double time, const Runner& run) {
 
 void Scheduler::runTweens(const Runner& run) {
   // Tweens started by a completion handler begin at the current time on the next advance.
-  std::vector<Tween> running;
+  // Both buffers are kept from frame to frame, so a running animation allocates nothing.
+  std::vector<Tween>& running = runningScratch_;
   running.swap(tweens_);
   for (auto& t : running) {
     if (!t.owner) continue;
@@ -58,6 +59,7 @@ void Scheduler::runTweens(const Runner& run) {
       if (t.done && t.owner) t.done();
     });
   }
+  running.clear();
 }
 
 bool Scheduler::animating() const {

@@ -51,6 +51,7 @@ class Scheduler {
   std::uint64_t seq_ = 0;
   std::vector<Timer> timers_;
   std::vector<Tween> tweens_;
+  std::vector<Tween> runningScratch_;
 };
 
 }  // namespace rt
