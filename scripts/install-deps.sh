@@ -9,6 +9,7 @@ packages=(
   fonts-comic-neue fonts-humor-sans fonts-liberation2
   xvfb xauth sox libsox-fmt-mp3
   emscripten dpkg-dev chromium
+  desktop-file-utils appstream lintian
 )
 
 sudo=""

@@ -1,0 +1,56 @@
+# Installation in the GNU layout: the binary, its assets, the desktop integration (menu entry,
+# icons, AppStream metainfo), the manual page and the documents; then the .deb (Package.cmake).
+include(GNUInstallDirs)
+
+set(KESTRAND_APP_ID "com.fernwick.games.kestrand")
+set(KESTRAND_HOMEPAGE_URL "https://games.fernwick.com/kestrand" CACHE STRING
+    "The game's home page (https); its screenshots are published under <url>/screenshots/")
+if(NOT KESTRAND_HOMEPAGE_URL MATCHES "^https://[A-Za-z0-9.-]+(:[0-9]+)?(/[A-Za-z0-9._~/-]*)?$")
+  message(FATAL_ERROR "KESTRAND_HOMEPAGE_URL must be an https URL without query or fragment")
+endif()
+string(REGEX REPLACE "/+$" "" KESTRAND_HOMEPAGE_URL "${KESTRAND_HOMEPAGE_URL}")
+
+set(KESTRAND_ASSETS_DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrand/assets)
+set(KESTRAND_DOC_DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestrand)
+# The binary finds its assets from its own folder first, so an installed tree can be moved (and
+# the .deb, which installs under another prefix than the build's, finds them too).
+file(RELATIVE_PATH _kestrand_assets_from_bin "${CMAKE_INSTALL_FULL_BINDIR}"
+     "${CMAKE_INSTALL_PREFIX}/${KESTRAND_ASSETS_DESTINATION}")
+target_compile_definitions(kestrand PRIVATE
+                           KESTRAND_ASSETS_FROM_BINARY="${_kestrand_assets_from_bin}")
+
+set(_kestrand_packaging ${CMAKE_SOURCE_DIR}/packaging)
+set(_kestrand_generated ${CMAKE_BINARY_DIR}/packaging)
+configure_file(${_kestrand_packaging}/${KESTRAND_APP_ID}.metainfo.xml.in
+               ${_kestrand_generated}/${KESTRAND_APP_ID}.metainfo.xml @ONLY)
+configure_file(${_kestrand_packaging}/kestrand.6.in ${_kestrand_generated}/kestrand.6 @ONLY)
+
+# Manual pages and the changelog ship compressed, without a time stamp so builds repeat.
+find_program(KESTRAND_GZIP gzip REQUIRED)
+foreach(_file ${_kestrand_generated}/kestrand.6 ${_kestrand_packaging}/changelog)
+  get_filename_component(_name ${_file} NAME)
+  execute_process(COMMAND ${KESTRAND_GZIP} -9 -n -c ${_file}
+                  OUTPUT_FILE ${_kestrand_generated}/${_name}.gz COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_kestrand_packaging}/changelog)
+
+install(TARGETS kestrand RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY assets/ DESTINATION ${KESTRAND_ASSETS_DESTINATION} PATTERN "src" EXCLUDE)
+install(FILES ${_kestrand_packaging}/${KESTRAND_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+foreach(_size 16 24 32 48 64 128 192 256 512)
+  install(FILES ${_kestrand_packaging}/icons/icon-${_size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps
+          RENAME ${KESTRAND_APP_ID}.png)
+endforeach()
+install(FILES ${_kestrand_packaging}/icons/icon.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+        RENAME ${KESTRAND_APP_ID}.svg)
+install(FILES ${_kestrand_generated}/${KESTRAND_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${_kestrand_generated}/kestrand.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES LICENSE README.md docs/CREDITS.md ${_kestrand_packaging}/copyright
+              ${_kestrand_generated}/changelog.gz
+        DESTINATION ${KESTRAND_DOC_DESTINATION})
+
+include(${CMAKE_CURRENT_LIST_DIR}/Package.cmake)
