@@ -1,14 +1,12 @@
-// The game's font names, and the installed face (a fontconfig pattern) each one is drawn with.
+// The installed face (a fontconfig pattern) each of the game's font names is drawn with.
 #pragma once
 
 #include <array>
 #include <utility>
 
-namespace kestrand::fonts {
+#include "screens/font_names.h"
 
-inline constexpr const char* kMarkerFelt = "marker felt";
-inline constexpr const char* kChalkduster = "chalkduster";
-inline constexpr const char* kArial = "arial";
+namespace kestrand::fonts {
 
 // A marker hand, a chalk hand and a plain sans, all free faces packaged by Debian.
 inline constexpr std::array<std::pair<const char*, const char*>, 3> kFaces = {{

@@ -9,14 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/bank_data.h"
 #include "app/command_line.h"
 #include "app/content_area.h"
 #include "app/fonts.h"
-#include "app/game.h"
-#include "app/question_bank.h"
 #include "app/startup.h"
 #include "build_settings.h"
+#include "game/bank_data.h"
+#include "game/bank_validator.h"
 #include "runtime/box_store.h"
 #include "runtime/console.h"
 #include "runtime/desktop_native.h"
@@ -26,6 +25,7 @@
 #include "runtime/random.h"
 #include "runtime/sdl/platform.h"
 #include "runtime/stand_in_ads.h"
+#include "screens/game.h"
 
 namespace {
 
@@ -33,15 +33,15 @@ namespace fs = std::filesystem;
 
 int checkBank(const std::string& file) {
   std::vector<std::string> faults;
-  const bool valid = kestrand::QuestionBank::load(file, faults).has_value();
+  const bool valid = kestrand::loadBankFile(file, faults).has_value();
   for (const std::string& fault : faults) rt::diag(fault);
   return valid ? 0 : 1;
 }
 
 std::optional<kestrand::QuestionBank> loadBank(const kestrand::CommandLine& line) {
   std::vector<std::string> faults;
-  auto bank = line.bankFile ? kestrand::QuestionBank::load(*line.bankFile, faults)
-                            : kestrand::QuestionBank::parse(kestrand::builtInBankJson(), faults);
+  auto bank = line.bankFile ? kestrand::loadBankFile(*line.bankFile, faults)
+                            : kestrand::parseBank(kestrand::builtInBankJson(), faults);
   if (!bank) {
     rt::diag("the question bank is invalid:");
     for (const std::string& fault : faults) rt::diag(fault);

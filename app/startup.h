@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "app/counter_store.h"
-#include "app/game.h"
+#include "game/counter_store.h"
 #include "runtime/box_store.h"
+#include "screens/game.h"
 
 namespace kestrand {
 

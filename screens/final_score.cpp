@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/fonts.h"
+#include "screens/font_names.h"
 
 namespace kestrand {
 

@@ -2,7 +2,7 @@
 // screen, each discarded by its own buttons.
 #pragma once
 
-#include "app/game.h"
+#include "screens/game.h"
 
 namespace kestrand {
 

@@ -2,8 +2,8 @@
 // draws on its counter in GameState and its counter store; a counter at zero opens the prompt.
 #pragma once
 
-#include "app/game.h"
 #include "runtime/node.h"
+#include "screens/game.h"
 
 namespace kestrand {
 

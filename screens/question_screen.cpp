@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/fonts.h"
+#include "screens/font_names.h"
 #include "screens/question_layout.h"
 #include "screens/reward_prompt.h"
 

@@ -5,9 +5,9 @@
 #include <array>
 #include <memory>
 
-#include "app/game.h"
-#include "app/question_bank.h"
+#include "game/question_bank.h"
 #include "runtime/screen.h"
+#include "screens/game.h"
 #include "screens/lifelines.h"
 
 namespace kestrand {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/question_bank.h"
+#include "game/question_bank.h"
 #include "screens/question_screen.h"
 #include "screens/reload_screen.h"
 #include "screens/results_screen.h"

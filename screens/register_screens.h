@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/game.h"
+#include "screens/game.h"
 
 namespace kestrand {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/fonts.h"
-#include "app/question_bank.h"
+#include "game/question_bank.h"
+#include "screens/font_names.h"
 
 namespace kestrand {
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "app/fonts.h"
-#include "app/question_bank.h"
+#include "game/question_bank.h"
 #include "screens/cheers.h"
 #include "screens/final_score.h"
+#include "screens/font_names.h"
 
 namespace kestrand {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/game.h"
 #include "runtime/screen.h"
+#include "screens/game.h"
 
 namespace kestrand {
 

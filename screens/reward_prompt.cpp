@@ -1,6 +1,6 @@
 #include "screens/reward_prompt.h"
 
-#include "app/fonts.h"
+#include "screens/font_names.h"
 #include "screens/question_screen.h"
 
 namespace kestrand {

@@ -2,8 +2,8 @@
 // zero. Play starts again with five of each lifeline; Cancel goes back to the question.
 #pragma once
 
-#include "app/game.h"
 #include "runtime/node.h"
+#include "screens/game.h"
 
 namespace kestrand {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/question_bank.h"
+#include "game/question_bank.h"
 
 namespace kestrand {
 

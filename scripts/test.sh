@@ -9,7 +9,7 @@ jobs="$(nproc)"
 echo "== formatting" >&2
 sources() {
   git ls-files '*.cpp' '*.h' 2>/dev/null ||
-    find app runtime screens tests tools \( -name '*.cpp' -o -name '*.h' \) -print
+    find app game runtime screens tests tools \( -name '*.cpp' -o -name '*.h' \) -print
 }
 sources | xargs clang-format --dry-run --Werror
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/bank_data.h"
-#include "app/question_bank.h"
+#include "game/bank_data.h"
+#include "game/bank_validator.h"
 #include "runtime/box_store.h"
 #include "tests/unit/temp_dir.h"
 
@@ -43,7 +43,7 @@ TEST(BadFiles, ADamagedBankIsReadOrRefusedWithItsFaults) {
   int refused = 0;
   for (int round = 0; round < 1500; ++round) {
     std::vector<std::string> faults;
-    auto bank = kestrand::QuestionBank::parse(mutate(good, rng), faults);
+    auto bank = kestrand::parseBank(mutate(good, rng), faults);
     if (bank) {
       EXPECT_TRUE(faults.empty());
       for (int n = 1; n <= kestrand::QuestionBank::kSize; ++n) {

@@ -1,4 +1,4 @@
-#include "app/counter_store.h"
+#include "game/counter_store.h"
 #include "tests/unit/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "app/bank_data.h"
-#include "app/game.h"
-#include "app/question_bank.h"
 #include "app/startup.h"
+#include "game/bank_data.h"
+#include "game/bank_validator.h"
 #include "runtime/box_store.h"
 #include "runtime/engine.h"
+#include "screens/game.h"
 #include "tests/unit/temp_dir.h"
 
 namespace kestrand::testing {
@@ -110,7 +110,7 @@ class RecordingConsole final : public rt::Console {
 
 inline QuestionBank builtInBank() {
   std::vector<std::string> faults;
-  auto bank = QuestionBank::parse(builtInBankJson(), faults);
+  auto bank = parseBank(builtInBankJson(), faults);
   if (!bank) throw std::runtime_error("built-in bank invalid: " + faults.front());
   return *bank;
 }

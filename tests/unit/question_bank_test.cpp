@@ -1,4 +1,4 @@
-#include "app/question_bank.h"
+#include "game/bank_validator.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "app/bank_data.h"
+#include "game/bank_data.h"
 
 namespace kestrand {
 namespace {
@@ -102,7 +102,7 @@ bool contains(const std::string& text, const std::string& part) {
 
 TEST(CommittedBank, LoadsAndMatchesTheBuiltInCopy) {
   std::vector<std::string> faults{"an earlier fault"};
-  const auto bank = QuestionBank::load(kBankFile, faults);
+  const auto bank = loadBankFile(kBankFile, faults);
   EXPECT_TRUE(bank.has_value());
   EXPECT_EQ(faults, std::vector<std::string>{"an earlier fault"});
   EXPECT_EQ(builtInBankJson(), readFile(kBankFile));
@@ -110,7 +110,7 @@ TEST(CommittedBank, LoadsAndMatchesTheBuiltInCopy) {
 
 TEST(CommittedBank, HoldsTheFixedLayoutOfEveryEntry) {
   std::vector<std::string> faults;
-  const auto bank = QuestionBank::parse(builtInBankJson(), faults);
+  const auto bank = parseBank(builtInBankJson(), faults);
   ASSERT_TRUE(bank) << faults.front();
   ASSERT_EQ(std::size(kFixedFields), std::size_t{QuestionBank::kSize});
   for (const FixedFields& want : kFixedFields) {
@@ -129,7 +129,7 @@ TEST(CommittedBank, HoldsTheFixedLayoutOfEveryEntry) {
 
 TEST(CommittedBank, TextsHaveTheirHouseForm) {
   std::vector<std::string> faults;
-  const auto bank = QuestionBank::parse(builtInBankJson(), faults);
+  const auto bank = parseBank(builtInBankJson(), faults);
   ASSERT_TRUE(bank) << faults.front();
   std::vector<std::string> prompts, answers, hints;
   std::vector<int> allDigits;
@@ -201,7 +201,7 @@ bool namesPhrase(const std::string& text, const std::string& phrase) {
 
 TEST(CommittedBank, NoQuestionGivesALaterOneAway) {
   std::vector<std::string> faults;
-  const auto bank = QuestionBank::parse(builtInBankJson(), faults);
+  const auto bank = parseBank(builtInBankJson(), faults);
   ASSERT_TRUE(bank) << faults.front();
   for (int later = 2; later <= QuestionBank::kSize; ++later) {
     const QuestionEntry& l = bank->entry(later);
@@ -358,7 +358,7 @@ TEST(QuestionBankParse, NamesTheFaultOfEachBrokenBank) {
   for (const Rejection& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<std::string> faults;
-    EXPECT_FALSE(QuestionBank::parse(c.bank(), faults));
+    EXPECT_FALSE(parseBank(c.bank(), faults));
     if (c.prefixOnly) {
       ASSERT_EQ(faults.size(), 1u);
       EXPECT_EQ(faults[0].substr(0, c.faults[0].size()), c.faults[0]) << faults[0];
@@ -375,11 +375,11 @@ TEST(QuestionBankParse, NamesTheFaultOfEachBrokenBank) {
 TEST(QuestionBankParse, CountsCharactersNotBytes) {
   // 148 characters, the typographic apostrophe taking three bytes of them.
   std::vector<std::string> faults;
-  const auto bank = QuestionBank::parse(mutated([](Json& b) {
-                                          entry(b, 7)["prompt"] = "Kestrand" + kApostrophe +
-                                                                  std::string(138, 's') + "?";
-                                        }),
-                                        faults);
+  const auto bank = parseBank(mutated([](Json& b) {
+                                entry(b, 7)["prompt"] =
+                                    "Kestrand" + kApostrophe + std::string(138, 's') + "?";
+                              }),
+                              faults);
   ASSERT_TRUE(bank) << faults.front();
   EXPECT_EQ(bank->entry(7).prompt.size(), 150u);
 }
@@ -392,7 +392,7 @@ TEST(QuestionBankParse, ListsEveryFaultOfABank) {
     entry(b, 50)["portraitImage"] = "sorvel1.jpg";
   });
   std::vector<std::string> faults;
-  EXPECT_FALSE(QuestionBank::parse(text, faults));
+  EXPECT_FALSE(parseBank(text, faults));
   EXPECT_EQ(faults, (std::vector<std::string>{
                         "entry 3: removedAnswer is the same slot as correctAnswer (1)",
                         "entry 20: hintText does not end in \"...\"",
@@ -404,7 +404,7 @@ TEST(QuestionBankParse, ListsEveryFaultOfABank) {
 TEST(QuestionBankLoad, ReportsAFileItCannotRead) {
   const auto missing = std::filesystem::path(KESTRAND_SOURCE_DIR) / "data" / "no-such-bank.json";
   std::vector<std::string> faults;
-  EXPECT_FALSE(QuestionBank::load(missing, faults));
+  EXPECT_FALSE(loadBankFile(missing, faults));
   EXPECT_EQ(faults, std::vector<std::string>{"bank: cannot read " + missing.string() +
                                              ": No such file or directory"});
 }

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/bank_data.h"
 #include "app/fonts.h"
-#include "app/question_bank.h"
+#include "game/bank_data.h"
+#include "game/bank_validator.h"
 #include "runtime/sdl/font_library.h"
 #include "screens/cheers.h"
 
@@ -34,7 +34,7 @@ std::set<char32_t> everyCharacterTheGameShows() {
   std::set<char32_t> used;
   for (char32_t c = 0x20; c < 0x7F; ++c) used.insert(c);  // the fixed texts are plain ASCII
   std::vector<std::string> faults;
-  auto bank = kestrand::QuestionBank::parse(kestrand::builtInBankJson(), faults);
+  auto bank = kestrand::parseBank(kestrand::builtInBankJson(), faults);
   EXPECT_TRUE(bank.has_value());
   for (int n = 1; bank && n <= kestrand::QuestionBank::kSize; ++n) {
     const auto& entry = bank->entry(n);

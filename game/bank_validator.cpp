@@ -1,4 +1,4 @@
-#include "app/question_bank.h"
+#include "game/bank_validator.h"
 
 #include <algorithm>
 #include <cassert>
@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+
+#include "game/utf8_repair.h"
 
 namespace kestrand {
 namespace {
@@ -83,104 +85,6 @@ std::string inQuotes(std::string_view key) {
     }
   }
   return out + "\"";
-}
-
-// Strict UTF-8: no overlong forms, surrogates or values past U+10FFFF. Returns nullopt for a byte
-// that cannot start or continue a sequence, having stepped over that one byte.
-std::optional<char32_t> nextCodePoint(std::string_view s, std::size_t& i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char lead = byte(i);
-  int length = 0;
-  char32_t value = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xbf;
-  if (lead < 0x80) {
-    ++i;
-    return lead;
-  } else if (lead >= 0xc2 && lead <= 0xdf) {
-    length = 2;
-    value = lead & 0x1f;
-  } else if (lead >= 0xe0 && lead <= 0xef) {
-    length = 3;
-    value = lead & 0x0f;
-    if (lead == 0xe0) low = 0xa0;
-    if (lead == 0xed) high = 0x9f;
-  } else if (lead >= 0xf0 && lead <= 0xf4) {
-    length = 4;
-    value = lead & 0x07;
-    if (lead == 0xf0) low = 0x90;
-    if (lead == 0xf4) high = 0x8f;
-  } else {
-    ++i;
-    return std::nullopt;
-  }
-  if (i + length > s.size()) {
-    ++i;
-    return std::nullopt;
-  }
-  for (int k = 1; k < length; ++k) {
-    const unsigned char next = byte(i + k);
-    if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xbf)) {
-      ++i;
-      return std::nullopt;
-    }
-    value = (value << 6) | (next & 0x3f);
-  }
-  i += length;
-  return value;
-}
-
-// NOTE: the JSON parser stops at the first byte that breaks UTF-8, which would hide the entry
-// that holds it. Each such byte is swapped for a noncharacter (U+FDD0..U+FDEF) that the input
-// does not contain, so the text checks can name the field; parse errors are mapped back to
-// offsets in the original.
-struct RepairedText {
-  std::string text;
-  char32_t mark = 0;                  // 0: the input was valid UTF-8 and is used as it is
-  std::vector<std::size_t> badBytes;  // offsets in the input
-  std::size_t originalOffset(std::size_t offset) const {
-    constexpr std::size_t kGrowth = 2;  // a 3-byte mark stands for 1 byte
-    std::size_t shift = 0;
-    for (std::size_t bad : badBytes) {
-      const std::size_t start = bad + shift;
-      if (offset < start) break;
-      if (offset < start + 3) return bad;
-      shift += kGrowth;
-    }
-    return offset - shift;
-  }
-};
-
-std::string encodeMark(char32_t mark) {
-  return {'\xef', '\xb7', static_cast<char>(0x80 | (mark & 0x3f))};
-}
-
-std::optional<RepairedText> repairUtf8(std::string_view input, Faults& faults) {
-  RepairedText repaired;
-  for (std::size_t i = 0; i < input.size();) {
-    const std::size_t at = i;
-    if (!nextCodePoint(input, i)) repaired.badBytes.push_back(at);
-  }
-  if (repaired.badBytes.empty()) return repaired;
-  for (char32_t mark = U'\uFDD0'; mark <= U'\uFDEF'; ++mark) {
-    if (input.find(encodeMark(mark)) == std::string_view::npos) {
-      repaired.mark = mark;
-      break;
-    }
-  }
-  if (repaired.mark == 0) {
-    faults.bank("invalid UTF-8 at byte offset " + std::to_string(repaired.badBytes.front()));
-    return std::nullopt;
-  }
-  const std::string markBytes = encodeMark(repaired.mark);
-  std::size_t from = 0;
-  for (std::size_t bad : repaired.badBytes) {
-    repaired.text.append(input.substr(from, bad - from));
-    repaired.text += markBytes;
-    from = bad + 1;
-  }
-  repaired.text.append(input.substr(from));
-  return repaired;
 }
 
 // Checks one text field: valid UTF-8, one line, no control characters, only ASCII and U+2019,
@@ -459,11 +363,13 @@ std::optional<std::string> readWhole(const std::filesystem::path& file, std::str
 
 }  // namespace
 
-std::optional<QuestionBank> QuestionBank::parse(std::string_view json,
-                                                std::vector<std::string>& faults) {
+std::optional<QuestionBank> parseBank(std::string_view json, std::vector<std::string>& faults) {
   Faults found(faults);
-  const auto repaired = repairUtf8(json, found);
-  if (!repaired) return std::nullopt;
+  const auto repaired = repairUtf8(json);
+  if (!repaired) {
+    found.bank("invalid UTF-8 at byte offset " + std::to_string(firstBadByte(json)));
+    return std::nullopt;
+  }
   const std::string_view text = repaired->mark == 0 ? json : std::string_view(repaired->text);
 
   Json document;
@@ -480,35 +386,31 @@ std::optional<QuestionBank> QuestionBank::parse(std::string_view json,
 
   const Json* questions = questionsOf(document, found);
   if (!questions) return std::nullopt;
-  if (questions->size() != kSize) {
-    found.bank(std::to_string(questions->size()) + " entries, expected " + std::to_string(kSize));
+  if (questions->size() != QuestionBank::kSize) {
+    found.bank(std::to_string(questions->size()) + " entries, expected " +
+               std::to_string(QuestionBank::kSize));
   }
 
-  QuestionBank bank;
+  std::vector<QuestionEntry> entries;
   std::vector<std::optional<int>> numbers;
   for (std::size_t p = 0; p < questions->size(); ++p) {
     EntryReader reader((*questions)[p], static_cast<int>(p) + 1, repaired->mark, found);
-    bank.entries_.push_back(reader.read());
+    entries.push_back(reader.read());
     numbers.push_back(reader.number());
   }
   checkNumbering(numbers, found);
   if (found.any()) return std::nullopt;
-  return bank;
+  return QuestionBank(std::move(entries));
 }
 
-std::optional<QuestionBank> QuestionBank::load(const std::filesystem::path& file,
-                                               std::vector<std::string>& faults) {
+std::optional<QuestionBank> loadBankFile(const std::filesystem::path& file,
+                                         std::vector<std::string>& faults) {
   std::string text;
   if (auto why = readWhole(file, text)) {
     faults.push_back("bank: cannot read " + file.string() + ": " + *why);
     return std::nullopt;
   }
-  return parse(text, faults);
-}
-
-const QuestionEntry& QuestionBank::entry(int number) const {
-  assert(number >= 1 && number <= kSize);
-  return entries_[static_cast<std::size_t>(number) - 1];
+  return parseBank(text, faults);
 }
 
 }  // namespace kestrand

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/counter_store.h"
-#include "app/game_state.h"
-#include "app/question_bank.h"
+#include "game/counter_store.h"
+#include "game/game_state.h"
+#include "game/question_bank.h"
 #include "runtime/ads.h"
 #include "runtime/audio.h"
 #include "runtime/console.h"

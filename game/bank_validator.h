@@ -1,0 +1,24 @@
+// Reads a question bank from JSON and checks it against the invariants the question screens and
+// lifelines rely on, naming every fault it finds.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/question_bank.h"
+
+namespace kestrand {
+
+// Parses and checks a bank. On any fault returns nullopt and appends every fault found to
+// `faults`, each as "entry N: <what>" (N the position, or the entry's number where no position
+// holds it) or "bank: <what>" for the file as a whole.
+std::optional<QuestionBank> parseBank(std::string_view json, std::vector<std::string>& faults);
+// Reads a file, then parseBank(); an unreadable file is the fault
+// "bank: cannot read <path>: <why>".
+std::optional<QuestionBank> loadBankFile(const std::filesystem::path& file,
+                                         std::vector<std::string>& faults);
+
+}  // namespace kestrand
