@@ -87,7 +87,8 @@ int play(const kestrand::CommandLine& line) {
   const kestrand::ContentSize content = kestrand::contentSizeFor(pixelWidth, pixelHeight);
   platform->setContentSize(content.width, content.height);
 
-  fs::path dataDir = line.dataDir ? fs::path(*line.dataDir) : platform->prefPath();
+  fs::path dataDir =
+      line.dataDir ? fs::path(*line.dataDir) : platform->prefPath("fernwick", "kestrand");
   if (dataDir.empty()) {
     dataDir = fs::current_path() / "kestrand-data";
     rt::diag("no per-user folder; keeping the counters in " + dataDir.string());
@@ -131,6 +132,7 @@ int play(const kestrand::CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  rt::setDiagPrefix("kestrand: ");
   std::string error;
   auto line = kestrand::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!line) {

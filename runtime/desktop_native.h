@@ -7,7 +7,7 @@
 
 namespace rt {
 
-// Every link is logged as "kestrand: open <URL>" and, when `launch` is true, handed to
+// Every link is logged as "open <URL>" and, when `launch` is true, handed to
 // `launcher`. E-mail and text go out as mailto: and sms: links; a mail link cannot carry an
 // attachment, which is said once on stderr when the file exists.
 class DesktopNative final : public Native {

@@ -1,14 +1,14 @@
-// Diagnostics: one line on standard error, prefixed so it never mixes with the game's console.
+// Diagnostics: one line on standard error, behind the program's prefix so it never mixes with
+// the game's console.
 #pragma once
 
-#include <iostream>
+#include <string>
 #include <string_view>
 
 namespace rt {
 
-inline void diag(std::string_view line) {
-  std::cerr << "kestrand: " << line << '\n';
-  std::cerr.flush();
-}
+// Set once by the program before anything runs (e.g. "name: "); empty until then.
+void setDiagPrefix(std::string prefix);
+void diag(std::string_view line);
 
 }  // namespace rt

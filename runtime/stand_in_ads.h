@@ -11,9 +11,9 @@ namespace rt {
 
 class StandInAds final : public Ads {
  public:
-  // Logs "kestrand: ads init <provider> <app id>".
+  // Logs "ads init <provider> <app id>".
   void initialise(std::string_view provider, std::string_view appId) override;
-  // Logs "kestrand: ads show", also before initialise(); then shows a card if asked to.
+  // Logs "ads show", also before initialise(); then shows a card if asked to.
   void show() override;
 
   // From now on every advertisement also lays a card over every screen, in `font`, until it is

@@ -14,7 +14,7 @@ struct Options {
 
 // Starts once the first screen has been entered and runs the script's commands in order, each
 // once the previous one has settled. Returns the exit status: 0 when the script ends, says quit
-// or the user closes the window; 1 on a failed line, after "kestrand: drive line N: <what>" on
+// or the user closes the window; 1 on a failed line, after "drive line N: <what>" on
 // stderr. Quiet on success.
 int runScript(Engine& engine, Backend& backend, std::istream& script, const Options& options);
 

@@ -278,8 +278,9 @@ bool Platform::openUrl(const std::string& url) {
   return false;
 }
 
-std::filesystem::path Platform::prefPath() const {
-  char* path = SDL_GetPrefPath("fernwick", "kestrand");
+std::filesystem::path Platform::prefPath(const std::string& organisation,
+                                         const std::string& application) const {
+  char* path = SDL_GetPrefPath(organisation.c_str(), application.c_str());
   if (path == nullptr) return {};
   std::filesystem::path result(path);
   SDL_free(path);

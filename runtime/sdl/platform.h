@@ -29,7 +29,7 @@ struct PlatformOptions {
   std::optional<std::pair<int, int>> window;  // pixels; default: a 9:16 desktop-sized window
   std::filesystem::path assetsDir;
   std::map<std::string, std::string, std::less<>> fonts;  // game font name -> fontconfig pattern
-  std::string title = "Kestrand Trivia";
+  std::string title;                                      // the window's
 };
 
 class Platform final : public Backend {
@@ -47,7 +47,9 @@ class Platform final : public Backend {
   Audio& audio();
   std::string platformName() const;
   bool openUrl(const std::string& url);
-  std::filesystem::path prefPath() const;  // empty when SDL cannot make one
+  // The per-user folder of `application` by `organisation`; empty when SDL cannot make one.
+  std::filesystem::path prefPath(const std::string& organisation,
+                                 const std::string& application) const;
 
   // Backend. pumpEvents is false from the moment the window is closed.
   bool pumpEvents(Engine& engine, double timeoutMs) override;
