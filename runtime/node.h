@@ -68,10 +68,18 @@ class Node : public std::enable_shared_from_this<Node> {
   bool discarded_ = false;
 };
 
+// How an image's art fills its rectangle. The rectangle (bounds, touch area) is the same for all.
+enum class ImageFit {
+  Stretch,  // drawn to the rectangle's shape
+  Cover,    // scaled evenly until it covers the rectangle, cropped about its centre
+  Contain,  // scaled evenly until it fits inside the rectangle, centred
+};
+
 class Image : public Node {
  public:
   explicit Image(std::string file) : Node(Kind::Image), file(std::move(file)) {}
   std::string file;  // plain file name in the assets folder
+  ImageFit fit = ImageFit::Stretch;
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -87,12 +95,20 @@ class Text : public Node {
   float size;
   float wrapWidth = 0;  // 0: one line
   TextAlign align = TextAlign::Center;
+  // Looks only: none of these changes the text's box, so layout and touch areas stay put.
+  float inset = 0;    // wrapped lines keep this far inside each side of the box
+  float outline = 0;  // a rim of this width around every glyph, in outlineColor
+  Color outlineColor{1, 1, 1, 1};
+  Color backdrop{0, 0, 0, 0};  // a pill behind the drawn lines, when not transparent
+  float backdropPadding = 0;   // around the drawn lines, inside the pill
 };
 
 class RoundRect : public Node {
  public:
   explicit RoundRect(float radius) : Node(Kind::RoundRect), radius(radius) {}
   float radius;
+  float borderWidth = 0;  // drawn inside the rectangle, so its size stays the given one
+  Color borderColor{1, 1, 1, 1};
 };
 
 class Group : public Node {

@@ -40,7 +40,9 @@ void Painter::collectUnloaded(const Group& group, float alpha) {
     } else if (node.kind() == Node::Kind::Image) {
       const auto& image = static_cast<const Image&>(node);
       if (!images_.has(image.file, view_.highResolution())) {
-        const auto [width, height] = pixelSize(image);
+        // Fitted art is drawn at its own shape: decoded whole, never squeezed to the rectangle.
+        const auto [width, height] =
+            image.fit == ImageFit::Stretch ? pixelSize(image) : std::pair{0, 0};
         unloaded_.push_back({image.file, width, height});
       }
     }
@@ -104,7 +106,8 @@ void Painter::paintImage(const Image& image, float ox, float oy, float alpha) {
                       static_cast<float>(view_.toPixelY(oy + image.y - h / 2)), w * scale,
                       h * scale};
   const float shown = alpha * image.color.a;
-  const auto [pw, ph] = pixelSize(image);
+  const bool fitted = image.fit != ImageFit::Stretch && w > 0 && h > 0;
+  const auto [pw, ph] = fitted ? std::pair{0, 0} : pixelSize(image);
   const LoadedImage& loaded = images_.get(image.file, view_.highResolution(), pw, ph);
   if (loaded.texture == nullptr) {
     paintPlaceholder(dst, shown);
@@ -118,6 +121,10 @@ void Painter::paintImage(const Image& image, float ox, float oy, float alpha) {
                             loaded.opaque && shown >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   };
   prepare(loaded.texture);
+  if (fitted) {
+    paintFitted(image.fit, loaded, dst, prepare);
+    return;
+  }
   if (w < 0 || h < 0 || pw <= 0 || ph <= 0) {
     copy(loaded.texture, loaded.width, loaded.height, dst);
     return;
@@ -132,6 +139,38 @@ void Painter::paintImage(const Image& image, float ox, float oy, float alpha) {
   }
   setScaleMode(loaded.texture, loaded.width, loaded.height, pw, ph);
   SDL_RenderCopy(renderer_, loaded.texture, nullptr, &whole);
+}
+
+template <class Prepare>
+void Painter::paintFitted(ImageFit fit, const LoadedImage& loaded, const SDL_FRect& dst,
+                          const Prepare& prepare) {
+  if (loaded.width <= 0 || loaded.height <= 0) return;
+  const double across = dst.w / loaded.width, down = dst.h / loaded.height;
+  const double factor = fit == ImageFit::Cover ? std::max(across, down) : std::min(across, down);
+  const int fw = std::max(1, static_cast<int>(std::lround(loaded.width * factor)));
+  const int fh = std::max(1, static_cast<int>(std::lround(loaded.height * factor)));
+  const SDL_Rect whole{static_cast<int>(std::lround(dst.x + (dst.w - fw) / 2)),
+                       static_cast<int>(std::lround(dst.y + (dst.h - fh) / 2)), fw, fh};
+  // Cropped to its rectangle as well as to the content area.
+  SDL_Rect before{}, clip{};
+  SDL_RenderGetClipRect(renderer_, &before);
+  const SDL_Rect box{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                     static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h))};
+  const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+  if (!clipped) {
+    clip = box;
+  } else if (SDL_IntersectRect(&before, &box, &clip) == SDL_FALSE) {
+    return;
+  }
+  SDL_RenderSetClipRect(renderer_, &clip);
+  if (SDL_Texture* scaled = scaled_.get(loaded.texture, loaded.width, loaded.height, fw, fh)) {
+    prepare(scaled);
+    SDL_RenderCopy(renderer_, scaled, nullptr, &whole);
+  } else {
+    setScaleMode(loaded.texture, loaded.width, loaded.height, fw, fh);
+    SDL_RenderCopy(renderer_, loaded.texture, nullptr, &whole);
+  }
+  SDL_RenderSetClipRect(renderer_, clipped ? &before : nullptr);
 }
 
 std::pair<int, int> Painter::pixelSize(const Image& image) const {
@@ -157,6 +196,28 @@ void Painter::paintText(const Text& text, float ox, float oy, float alpha) {
   // Whole pixels at scale 1: a glyph raster drawn between pixels would blur.
   const SDL_FRect dst{std::round(left + inset * text.scaleX), std::round(top),
                       rendered.width * text.scaleX, rendered.height * text.scaleY};
+  const auto scale = static_cast<float>(view_.scale);
+  if (text.backdrop.a > 0) {
+    const float pad = text.backdropPadding * scale;
+    const SDL_FRect pill{dst.x - pad - dst.h / 4, dst.y - pad / 2, dst.w + 2 * pad + dst.h / 2,
+                         dst.h + pad};
+    roundRects_.draw(renderer_, pill, pill.h / 2,
+                     {channel(text.backdrop.r), channel(text.backdrop.g), channel(text.backdrop.b),
+                      channel(alpha * text.backdrop.a)});
+  }
+  if (text.outline > 0) {
+    const int rim = std::max(1, static_cast<int>(std::lround(text.outline * scale)));
+    const RenderedText& outline = texts_.render(text, rim);
+    if (outline.texture != nullptr) {
+      const SDL_FRect around{dst.x - static_cast<float>(rim) * text.scaleX,
+                             dst.y - static_cast<float>(rim) * text.scaleY,
+                             outline.width * text.scaleX, outline.height * text.scaleY};
+      SDL_SetTextureColorMod(outline.texture, channel(text.outlineColor.r),
+                             channel(text.outlineColor.g), channel(text.outlineColor.b));
+      SDL_SetTextureAlphaMod(outline.texture, channel(alpha * text.outlineColor.a));
+      copy(outline.texture, outline.width, outline.height, around);
+    }
+  }
   SDL_SetTextureColorMod(rendered.texture, channel(text.color.r), channel(text.color.g),
                          channel(text.color.b));
   SDL_SetTextureAlphaMod(rendered.texture, channel(alpha * text.color.a));
@@ -172,6 +233,17 @@ void Painter::paintRoundRect(const RoundRect& rect, float ox, float oy, float al
                       std::abs(w) * scale, std::abs(h) * scale};
   const SDL_Color color{channel(rect.color.r), channel(rect.color.g), channel(rect.color.b),
                         channel(alpha * rect.color.a)};
+  const float border = std::min(rect.borderWidth * scale, std::min(dst.w, dst.h) / 2);
+  if (border > 0 && rect.borderColor.a > 0) {
+    const SDL_FRect inner{dst.x + border, dst.y + border, dst.w - 2 * border, dst.h - 2 * border};
+    if (color.a > 0) {
+      roundRects_.draw(renderer_, inner, std::max(0.0f, rect.radius * scale - border), color);
+    }
+    rings_.draw(renderer_, dst, rect.radius * scale, border,
+                {channel(rect.borderColor.r), channel(rect.borderColor.g),
+                 channel(rect.borderColor.b), channel(alpha * rect.borderColor.a)});
+    return;
+  }
   if (color.a == 0) return;
   roundRects_.draw(renderer_, dst, rect.radius * scale, color);
 }

@@ -8,6 +8,7 @@
 #include "runtime/node.h"
 #include "runtime/sdl/image_cache.h"
 #include "runtime/sdl/round_rect.h"
+#include "runtime/sdl/round_rect_ring.h"
 #include "runtime/sdl/scaled_copies.h"
 #include "runtime/sdl/text_renderer.h"
 #include "runtime/viewport.h"
@@ -29,6 +30,9 @@ class Painter {
   void collectUnloaded(const Group& group, float alpha);
   void paintChildren(const Group& group, float ox, float oy, float alpha);
   void paintImage(const Image& image, float ox, float oy, float alpha);
+  template <class Prepare>
+  void paintFitted(ImageFit fit, const LoadedImage& loaded, const SDL_FRect& dst,
+                   const Prepare& prepare);
   void paintText(const Text& text, float ox, float oy, float alpha);
   void paintRoundRect(const RoundRect& rect, float ox, float oy, float alpha);
   void paintPlaceholder(const SDL_FRect& dst, float alpha);
@@ -42,6 +46,7 @@ class Painter {
   ImageCache& images_;
   TextRenderer& texts_;
   RoundRectFill roundRects_;
+  RoundRectRing rings_;
   ScaledCopies scaled_;
   std::vector<ImageRequest> unloaded_;
 };

@@ -31,29 +31,51 @@ Size TextRenderer::measure(const Text& text) {
           static_cast<float>(rendered.height / scale)};
 }
 
-const RenderedText& TextRenderer::render(const Text& text) {
-  const int pixelSize = std::max(1, static_cast<int>(std::lround(text.size * view_.scale)));
-  const int wrap = text.wrapWidth > 0
-                       ? std::max(1, static_cast<int>(std::lround(text.wrapWidth * view_.scale)))
-                       : 0;
+const RenderedText& TextRenderer::render(const Text& text, int outlinePixels) {
+  const auto pixels = [&](float units) {
+    return std::max(1, static_cast<int>(std::lround(units * view_.scale)));
+  };
+  const int pixelSize = pixels(text.size);
+  const int box = text.wrapWidth > 0 ? pixels(text.wrapWidth) : 0;
+  const int wrap =
+      box > 0 && text.inset > 0 ? pixels(std::max(1.0f, text.wrapWidth - 2 * text.inset)) : box;
   const int align = static_cast<int>(text.align);
-  auto it = cache_.find(KeyView{text.text, text.font, pixelSize, wrap, align});
+  const int outline = std::max(0, outlinePixels);
+  auto it = cache_.find(KeyView{text.text, text.font, pixelSize, wrap, box, align, outline});
   if (it == cache_.end()) {
-    Entry entry = make(text, pixelSize, wrap);
+    Entry entry = make(text, pixelSize, wrap, box, outline);
     bytes_ += entry.bytes;
-    it = cache_.emplace(Key{text.text, text.font, pixelSize, wrap, align}, std::move(entry)).first;
+    it = cache_
+             .emplace(Key{text.text, text.font, pixelSize, wrap, box, align, outline},
+                      std::move(entry))
+             .first;
   }
   it->second.lastUsed = frame_;
   return it->second.rendered;
 }
 
-TextRenderer::Entry TextRenderer::make(const Text& text, int pixelSize, int wrap) {
+TextRenderer::Entry TextRenderer::make(const Text& text, int pixelSize, int wrap, int box,
+                                       int outline) {
   Entry entry;
   TTF_Font* font = fonts_.font(text.font, pixelSize);
   if (font == nullptr) return entry;
   entry.rendered.height = TTF_FontHeight(font);
-  entry.rendered.boxWidth = wrap;
+  entry.rendered.boxWidth = box;
   if (text.text.empty()) return entry;
+
+  // NOTE: the face is shared by every text of its size, so its outline is set for this one
+  // raster only.
+  struct OutlineFor {
+    TTF_Font* font;
+    OutlineFor(TTF_Font* f, int width) : font(f) {
+      if (width > 0) TTF_SetFontOutline(font, width);
+    }
+    ~OutlineFor() {
+      if (TTF_GetFontOutline(font) != 0) TTF_SetFontOutline(font, 0);
+    }
+    OutlineFor(const OutlineFor&) = delete;
+    OutlineFor& operator=(const OutlineFor&) = delete;
+  } outlined{font, outline};
 
   // White glyphs, tinted when drawn: one texture serves every colour and fade of the text.
   const SDL_Color white{255, 255, 255, 255};
@@ -72,7 +94,7 @@ TextRenderer::Entry TextRenderer::make(const Text& text, int pixelSize, int wrap
     return entry;
   }
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-  entry.rendered = {texture.get(), surface->w, surface->h, wrap > 0 ? wrap : surface->w};
+  entry.rendered = {texture.get(), surface->w, surface->h, box > 0 ? box : surface->w};
   entry.bytes = static_cast<std::size_t>(surface->w) * surface->h * 4;
   entry.owner = std::move(texture);
   return entry;

@@ -29,7 +29,8 @@ class TextRenderer final : public TextMetrics {
 
   // Content units: the layout box (wrapped: the wrap width) by the rendered lines.
   Size measure(const Text& text) override;
-  const RenderedText& render(const Text& text);
+  // outlinePixels > 0: the glyphs' rim of that width alone, larger by it on every side.
+  const RenderedText& render(const Text& text, int outlinePixels = 0);
   // Drops textures no longer drawn once they take more than the budget.
   void endFrame();
   void clear() {
@@ -40,18 +41,18 @@ class TextRenderer final : public TextMetrics {
  private:
   struct Key {
     std::string text, font;
-    int pixelSize, wrap, align;
+    int pixelSize, wrap, box, align, outline;
   };
   struct KeyView {
     std::string_view text, font;
-    int pixelSize, wrap, align;
+    int pixelSize, wrap, box, align, outline;
   };
   struct Less {
     using is_transparent = void;
     template <class A, class B>
     bool operator()(const A& a, const B& b) const {
-      return std::tie(a.pixelSize, a.wrap, a.align, a.font, a.text) <
-             std::tie(b.pixelSize, b.wrap, b.align, b.font, b.text);
+      return std::tie(a.pixelSize, a.wrap, a.box, a.align, a.outline, a.font, a.text) <
+             std::tie(b.pixelSize, b.wrap, b.box, b.align, b.outline, b.font, b.text);
     }
   };
   struct Entry {
@@ -60,7 +61,7 @@ class TextRenderer final : public TextMetrics {
     std::size_t bytes = 0;
     std::uint64_t lastUsed = 0;
   };
-  Entry make(const Text& text, int pixelSize, int wrap);
+  Entry make(const Text& text, int pixelSize, int wrap, int box, int outline);
 
   SDL_Renderer* renderer_;
   FontLibrary& fonts_;
