@@ -1,0 +1,234 @@
+#!/usr/bin/env node
+// The browser build's benchmark (headless Chromium on localhost; not a test):
+//  - the site's size (wasm, data, js, the rest; raw and gzip-compressed), target under 6 MB
+//    compressed;
+//  - navigation to the first title frame, against a page that draws the same three title
+//    pictures with no game code (tools/bench/web_reference/), run side by side, alternated,
+//    each in a fresh browser context; medians and their ratio, target within 1.5x;
+//  - a still title screen: frames drawn and the browser's CPU time over a few seconds;
+//  - the frames of a fade (title to question 1, results to question 2): their spacing and
+//    the time each frame's callback took.
+// Usage: node tools/bench/web_bench.mjs [--runs N] [--json FILE]
+// Needs the site (scripts/web.sh build) and web/tests' packages (npm ci in web/tests).
+import { readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { launch } from '../../web/tests/lib/chromium.js';
+import { openPhonePage, PHONE, touch, waitForGame, waitForScreen } from '../../web/tests/lib/game_page.js';
+import { bank, REPO, SITE } from '../../web/tests/lib/project.js';
+import { serve } from '../../web/tests/lib/server.js';
+
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const i = args.indexOf(name);
+  return i >= 0 ? args[i + 1] : fallback;
+};
+const RUNS = Number(option('--runs', 7));
+const JSON_OUT = option('--json', null);
+const STILL_MS = 3000;
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const median = (values) => {
+  const s = [...values].sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+const percentile = (values, p) => {
+  const s = [...values].sort((a, b) => a - b);
+  return s[Math.min(s.length - 1, Math.floor((p / 100) * s.length))];
+};
+const mb = (bytes) => (bytes / 1e6).toFixed(2);
+
+function siteSize() {
+  const groups = { wasm: [0, 0], data: [0, 0], js: [0, 0], other: [0, 0] };
+  for (const name of readdirSync(SITE)) {
+    const file = path.join(SITE, name);
+    if (!statSync(file).isFile()) continue;
+    const ext = path.extname(name).slice(1);
+    const group = ext in groups ? ext : 'other';
+    const bytes = readFileSync(file);
+    groups[group][0] += bytes.length;
+    groups[group][1] += gzipSync(bytes, { level: 9 }).length;
+  }
+  const total = Object.values(groups).reduce((t, [raw, gz]) => [t[0] + raw, t[1] + gz], [0, 0]);
+  return { groups, total };
+}
+
+// Process ids of the browser and everything it started.
+function processTree(root) {
+  const children = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (!children.has(parent)) children.set(parent, []);
+      children.get(parent).push(Number(entry));
+    } catch {
+      // gone already
+    }
+  }
+  const all = [];
+  const stack = [root];
+  while (stack.length) {
+    const pid = stack.pop();
+    all.push(pid);
+    stack.push(...(children.get(pid) ?? []));
+  }
+  return all;
+}
+
+// CPU seconds (user + system) used so far by the browser's processes.
+function cpuSeconds(root) {
+  const tick = 100; // USER_HZ on Linux
+  let total = 0;
+  for (const pid of processTree(root)) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      total += (Number(fields[11]) + Number(fields[12])) / tick;
+    } catch {
+      // gone already
+    }
+  }
+  return total;
+}
+
+// Records each animation frame callback's start and length, and whether it drew.
+function recordFrames() {
+  const plain = window.requestAnimationFrame.bind(window);
+  window.__frameLog = [];
+  window.requestAnimationFrame = (callback) =>
+    plain((time) => {
+      const before = window.kestrand?.frames ?? 0;
+      const start = performance.now();
+      try {
+        callback(time);
+      } finally {
+        const drew = (window.kestrand?.frames ?? 0) > before;
+        window.__frameLog.push({ start, ms: performance.now() - start, drew });
+      }
+    });
+}
+
+async function firstFrame(browser, url, read) {
+  const context = await browser.createBrowserContext();
+  try {
+    const { page } = await openPhonePage(context);
+    await page.goto(url);
+    await page.waitForFunction(read, { timeout: 60_000, polling: 20 });
+    return await page.evaluate(read);
+  } finally {
+    await context.close();
+  }
+}
+
+async function startUpTimes(browser, url) {
+  const game = [];
+  const reference = [];
+  const readGame = () => window.kestrand?.firstFrameMs;
+  const readReference = () => window.referenceFirstFrameMs;
+  // one unmeasured round to warm the disk cache and the browser
+  await firstFrame(browser, url + 'index.html', readGame);
+  await firstFrame(browser, url + 'bench/index.html', readReference);
+  for (let i = 0; i < RUNS; i++) {
+    const order = i % 2 ? ['reference', 'game'] : ['game', 'reference'];
+    for (const which of order) {
+      if (which === 'game') game.push(await firstFrame(browser, url + 'index.html', readGame));
+      else reference.push(await firstFrame(browser, url + 'bench/index.html', readReference));
+    }
+  }
+  return { game, reference };
+}
+
+function frameStats(log, from, to) {
+  const drawn = log.filter((f) => f.drew && f.start >= from && f.start <= to);
+  const gaps = drawn.slice(1).map((f, i) => f.start - drawn[i].start);
+  return {
+    frames: drawn.length,
+    callbackMs: { median: median(drawn.map((f) => f.ms)), max: Math.max(...drawn.map((f) => f.ms)) },
+    gapMs: gaps.length ? { median: median(gaps), p90: percentile(gaps, 90), max: Math.max(...gaps) } : null,
+  };
+}
+
+async function stillAndFades(browser, url) {
+  const context = await browser.createBrowserContext();
+  try {
+    const { page, log } = await openPhonePage(context);
+    await page.evaluateOnNewDocument(recordFrames);
+    await page.goto(url + 'index.html');
+    await waitForGame(page);
+    await waitForScreen(page, 'start');
+    await sleep(1500);
+
+    const pid = browser.process().pid;
+    const frames0 = await page.evaluate(() => window.kestrand.frames);
+    const cpu0 = cpuSeconds(pid);
+    const t0 = performance.now();
+    await sleep(STILL_MS);
+    const cpu1 = cpuSeconds(pid);
+    const wall = (performance.now() - t0) / 1000;
+    const frames1 = await page.evaluate(() => window.kestrand.frames);
+    const callbacks = await page.evaluate((ms) => {
+      const now = performance.now();
+      return window.__frameLog.filter((f) => f.start > now - ms).length;
+    }, STILL_MS);
+    const still = {
+      seconds: wall,
+      framesDrawn: frames1 - frames0,
+      frameCallbacks: callbacks,
+      cpuPerSecond: (cpu1 - cpu0) / wall,
+    };
+
+    const fades = {};
+    const fade = async (name, tap, screen) => {
+      const from = await page.evaluate(() => performance.now());
+      await touch(page, tap);
+      await waitForScreen(page, screen);
+      await sleep(1200);
+      const to = await page.evaluate(() => performance.now());
+      fades[name] = frameStats(await page.evaluate(() => window.__frameLog), from, to);
+    };
+    await fade('title to question 1 (200 ms fade)', 'start', 'ques1');
+    await touch(page, `answer${bank()[0].correctAnswer}`);
+    await waitForScreen(page, 'next');
+    await sleep(1500);
+    await fade('results to question 2 (500 ms fade, Next button)', 'nextButton', 'ques2');
+    return { still, fades, errors: log.errors };
+  } finally {
+    await context.close();
+  }
+}
+
+const size = siteSize();
+const server = await serve(SITE, { bench: path.join(REPO, 'tools', 'bench', 'web_reference'), 'bench/assets': path.join(REPO, 'assets') });
+const chromium = await launch();
+let report;
+try {
+  const times = await startUpTimes(chromium.browser, server.url);
+  const g = median(times.game);
+  const r = median(times.reference);
+  const rest = await stillAndFades(chromium.browser, server.url);
+  report = { phone: PHONE.viewport, size, firstFrameMs: { ...times, gameMedian: g, referenceMedian: r, ratio: g / r }, ...rest };
+} finally {
+  await chromium.close();
+  await server.close();
+}
+
+const out = [];
+out.push(`site ${SITE}`);
+for (const [group, [raw, gz]] of Object.entries(size.groups)) out.push(`  ${group.padEnd(6)} ${mb(raw).padStart(7)} MB, gzip ${mb(gz).padStart(6)} MB`);
+out.push(`  total  ${mb(size.total[0]).padStart(7)} MB, gzip ${mb(size.total[1]).padStart(6)} MB (target under 6 MB compressed: ${size.total[1] < 6e6 ? 'met' : 'NOT met'})`);
+const f = report.firstFrameMs;
+out.push(`first title frame after navigation (${RUNS} runs each, alternated, 412x915 at DPR 2.625):`);
+out.push(`  game      median ${f.gameMedian.toFixed(0)} ms  [${f.game.map((v) => v.toFixed(0)).join(' ')}]`);
+out.push(`  reference median ${f.referenceMedian.toFixed(0)} ms  [${f.reference.map((v) => v.toFixed(0)).join(' ')}]`);
+out.push(`  ratio ${f.ratio.toFixed(2)}x (target within 1.5x: ${f.ratio <= 1.5 ? 'met' : 'NOT met'})`);
+const s = report.still;
+out.push(`still title screen over ${s.seconds.toFixed(1)} s: ${s.framesDrawn} frames drawn, ${s.frameCallbacks} frame callbacks, browser CPU ${(100 * s.cpuPerSecond).toFixed(1)}% of a core`);
+for (const [name, st] of Object.entries(report.fades)) {
+  out.push(`fade ${name}: ${st.frames} frames drawn; callback median ${st.callbackMs.median.toFixed(1)} ms, max ${st.callbackMs.max.toFixed(1)} ms` +
+    (st.gapMs ? `; spacing median ${st.gapMs.median.toFixed(1)} ms, p90 ${st.gapMs.p90.toFixed(1)} ms, max ${st.gapMs.max.toFixed(1)} ms` : ''));
+}
+if (report.errors.length) out.push(`console errors: ${report.errors.join(' | ')}`);
+console.log(out.join('\n'));
+if (JSON_OUT) writeFileSync(JSON_OUT, JSON.stringify(report, null, 2) + '\n');

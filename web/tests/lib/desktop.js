@@ -1,0 +1,40 @@
+// Runs the desktop binary headless under an automation script, with a fresh data folder.
+import { spawn } from 'node:child_process';
+import { mkdtemp, rm, writeFile } from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
+import { desktopBinary } from './project.js';
+
+/**
+ * Resolves to {code, stdout: [lines], stderr: [lines], dir}; relative files the script writes
+ * (screenshot, dump) land in `dir`, which the caller removes with `cleanup()`.
+ */
+export async function runDesktop(lines, { args = [], env = {}, timeScale = '0', timeout = 300_000 } = {}) {
+  const dir = await mkdtemp(path.join(os.tmpdir(), 'kestrand-desktop-'));
+  const script = path.join(dir, 'script.txt');
+  await writeFile(script, lines.join('\n') + '\n');
+  const command = [
+    '--headless', '--data-dir', path.join(dir, 'data'), '--drive', script,
+    '--time-scale', timeScale, '--seed', '7', ...args,
+  ];
+  const child = spawn(desktopBinary(), command, {
+    cwd: dir,
+    stdio: ['ignore', 'pipe', 'pipe'],
+    env: { ...process.env, SDL_AUDIODRIVER: process.env.SDL_AUDIODRIVER ?? 'dummy', ...env },
+  });
+  let out = '';
+  let err = '';
+  child.stdout.on('data', (d) => (out += d));
+  child.stderr.on('data', (d) => (err += d));
+  const timer = setTimeout(() => child.kill('SIGKILL'), timeout);
+  const code = await new Promise((resolve) => child.on('close', (c, signal) => resolve(signal ?? c)));
+  clearTimeout(timer);
+  const split = (text) => (text === '' ? [] : text.replace(/\n$/, '').split('\n'));
+  return {
+    code,
+    stdout: split(out),
+    stderr: split(err),
+    dir,
+    cleanup: () => rm(dir, { recursive: true, force: true }),
+  };
+}

@@ -1,0 +1,87 @@
+// A small static file server on 127.0.0.1 (an ephemeral port) for the built site, with extra
+// folders mounted under their own prefixes (drive scripts written by a test).
+import { createServer } from 'node:http';
+import { createReadStream } from 'node:fs';
+import { stat } from 'node:fs/promises';
+import path from 'node:path';
+
+export const MIME = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+  '.png': 'image/png',
+  '.jpg': 'image/jpeg',
+  '.jpeg': 'image/jpeg',
+  '.svg': 'image/svg+xml',
+  '.ico': 'image/x-icon',
+  '.mp3': 'audio/mpeg',
+  '.ttf': 'font/ttf',
+  '.otf': 'font/otf',
+  '.woff2': 'font/woff2',
+  '.txt': 'text/plain; charset=utf-8',
+};
+
+// Maps a URL path to a file below `root`, or null when it would leave it.
+function resolveBelow(root, urlPath) {
+  const file = path.resolve(root, '.' + path.posix.normalize('/' + urlPath));
+  return file === root || file.startsWith(root + path.sep) ? file : null;
+}
+
+/**
+ * Serves `root` at "/" and each of `mounts` ({prefix: folder}) at "/prefix/".
+ * Resolves to {url, requests, close()}; `requests` lists every path asked for with its status.
+ */
+export async function serve(root, mounts = {}) {
+  const roots = [
+    ...Object.entries(mounts).map(([prefix, dir]) => ['/' + prefix + '/', path.resolve(dir)]),
+    ['/', path.resolve(root)],
+  ].sort((a, b) => b[0].length - a[0].length); // the longest prefix wins
+  const requests = [];
+  const server = createServer(async (req, res) => {
+    const urlPath = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
+    const [prefix, dir] = roots.find(([p]) => urlPath.startsWith(p));
+    let file = resolveBelow(dir, urlPath.slice(prefix.length));
+    let status = 404;
+    try {
+      if (file && (await stat(file)).isDirectory()) file = path.join(file, 'index.html');
+      const info = file && (await stat(file));
+      if (info && info.isFile() && (req.method === 'GET' || req.method === 'HEAD')) {
+        status = 200;
+        res.writeHead(200, {
+          'Content-Type': MIME[path.extname(file).toLowerCase()] ?? 'application/octet-stream',
+          'Content-Length': info.size,
+          'Cache-Control': 'no-cache',
+        });
+        if (req.method === 'HEAD') res.end();
+        else createReadStream(file).pipe(res);
+      }
+    } catch {
+      // a missing file answers 404 below
+    }
+    if (status !== 200) {
+      res.writeHead(404, { 'Content-Type': 'text/plain' });
+      res.end('not found\n');
+    }
+    requests.push({ path: urlPath, status });
+  });
+  server.keepAliveTimeout = 1000;
+  await new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', resolve);
+  });
+  const { port } = server.address();
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    requests,
+    close: () =>
+      new Promise((resolve) => {
+        server.closeAllConnections();
+        server.close(() => resolve());
+      }),
+  };
+}

@@ -1,0 +1,61 @@
+// A phone's finger on the title, on question 1's right answer and on Next, through the
+// browser's own touch events; the high-resolution art is drawn.
+import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
+import path from 'node:path';
+import { test } from 'node:test';
+import { siteAndBrowser, sleep } from './lib/fixture.js';
+import { dump, nodes, openPhonePage, touch, waitForGame, waitForScreen, windowToCss } from './lib/game_page.js';
+import { bank, REPO } from './lib/project.js';
+
+// Long enough for a screen's fade-in and the Next button's slide to finish.
+const SETTLE_MS = 1500;
+
+function highResolution(file) {
+  const ext = path.extname(file);
+  return file.slice(0, -ext.length) + '@2x' + ext;
+}
+
+function assertHighResolutionArt(tree) {
+  const images = [...nodes(tree)].filter((n) => n.type === 'image' && n.visible && n.image);
+  assert.ok(images.length > 0, `no images on ${tree.screen}`);
+  for (const node of images) {
+    const wanted = existsSync(path.join(REPO, 'assets', highResolution(node.image)))
+      ? highResolution(node.image)
+      : node.image;
+    assert.equal(node.file, wanted, `${tree.screen}: ${node.image}`);
+  }
+}
+
+test('touch taps on Start, the right answer and Next play on, with the @2x art', { timeout: 180_000 }, async (t) => {
+  const { url, browser } = await siteAndBrowser(t);
+  const { page, log } = await openPhonePage(browser);
+  await page.goto(url, { waitUntil: 'load' });
+  await waitForGame(page);
+
+  const title = await waitForScreen(page, 'start');
+  const { canvas, scale } = await windowToCss(page, title);
+  assert.deepEqual([canvas.width, canvas.height], [412, 915], 'the canvas fills the viewport');
+  assert.ok(Math.abs(canvas.pixels - 412 * 2.625) <= 1, `drawn at the device's pixels: ${canvas.pixels}`);
+  assert.ok(scale > 0 && scale <= 1);
+  assertHighResolutionArt(title);
+  const startImages = [...nodes(title)].filter((n) => n.type === 'image').map((n) => n.file);
+  for (const file of ['startPage@2x.png', 'title@2x.png', 'start@2x.png']) assert.ok(startImages.includes(file), file);
+
+  await sleep(SETTLE_MS);
+  await touch(page, 'start');
+  const question = await waitForScreen(page, 'ques1');
+  await sleep(SETTLE_MS);
+  assertHighResolutionArt(await dump(page));
+
+  await touch(page, `answer${bank()[0].correctAnswer}`);
+  await waitForScreen(page, 'next');
+  await sleep(SETTLE_MS);
+  await touch(page, 'nextButton');
+  const second = await waitForScreen(page, 'ques2');
+  assertHighResolutionArt(second);
+  assert.notDeepEqual(question, second);
+
+  assert.deepEqual(log.pageErrors, []);
+  await page.close();
+});

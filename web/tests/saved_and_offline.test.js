@@ -1,0 +1,54 @@
+// Counters kept across a reload right after a lifeline, and a second visit that plays with the
+// network cut off (the service worker's cache).
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { siteAndBrowser, sleep } from './lib/fixture.js';
+import { openPhonePage, touch, waitForGame, waitForScreen } from './lib/game_page.js';
+
+const SETTLE_MS = 1500;
+const oneToFifty = Array.from({ length: 50 }, (_, i) => String(i + 1));
+
+async function startUp(page, log, load) {
+  log.lines.length = 0;
+  await load();
+  await waitForGame(page);
+  await waitForScreen(page, 'start');
+  // The title prints its fifty lines as it is built; wait until they are all there.
+  const end = Date.now() + 10_000;
+  while (log.lines.length < 53 && Date.now() < end) await sleep(100);
+  return [...log.lines];
+}
+
+test('a skip survives a reload, and a reload offline still plays', { timeout: 240_000 }, async (t) => {
+  const { url, browser, server } = await siteAndBrowser(t);
+  const { page, log } = await openPhonePage(browser);
+
+  const first = await startUp(page, log, () => page.goto(url));
+  assert.deepEqual(first, ['nil', 'nil', 'nil', '5', '5', '5', ...oneToFifty]);
+  await sleep(SETTLE_MS);
+  await touch(page, 'start');
+  await waitForScreen(page, 'ques1');
+  await sleep(SETTLE_MS);
+  await touch(page, 'skip');
+  await waitForScreen(page, 'next');
+
+  // At once: the box is written through before the game goes on.
+  const second = await startUp(page, log, () => page.reload());
+  assert.deepEqual(second, ['9', '5', '5', ...oneToFifty]);
+
+  const ready = await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    return !!registration.active;
+  });
+  assert.ok(ready, 'a service worker is active');
+
+  const asked = server.requests.length;
+  await page.setOfflineMode(true);
+  const offline = await startUp(page, log, () => page.reload());
+  assert.deepEqual(offline, ['9', '5', '5', ...oneToFifty]);
+  await sleep(SETTLE_MS);
+  await touch(page, 'start');
+  await waitForScreen(page, 'ques1');
+  assert.equal(server.requests.length, asked, 'nothing reached the server while offline');
+  assert.deepEqual(log.pageErrors, []);
+});
