@@ -4,9 +4,11 @@ import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
+import { runDesktop } from './lib/desktop.js';
 import { siteAndBrowser, sleep } from './lib/fixture.js';
 import { dump, nodes, openPhonePage, touch, waitForGame, waitForScreen, windowToCss } from './lib/game_page.js';
 import { bank, REPO } from './lib/project.js';
+import { firstQuestion } from './lib/scripts.js';
 
 // Long enough for a screen's fade-in and the Next button's slide to finish.
 const SETTLE_MS = 1500;
@@ -56,6 +58,11 @@ test('touch taps on Start, the right answer and Next play on, with the @2x art',
   assertHighResolutionArt(second);
   assert.notDeepEqual(question, second);
 
+  // The same console lines as the desktop on the same play, and no error but its diagnostics.
+  const desktop = await runDesktop(firstQuestion());
+  t.after(desktop.cleanup);
+  assert.equal(desktop.code, 0, desktop.stderr.join('\n'));
+  assert.deepEqual(log.lines, desktop.stdout);
+  assert.deepEqual(log.errors.filter((line) => !desktop.stderr.includes(line)), []);
   assert.deepEqual(log.pageErrors, []);
-  await page.close();
 });
