@@ -6,8 +6,8 @@
 //    pictures with no game code (tools/bench/web_reference/), run side by side, alternated,
 //    each in a fresh browser context; medians and their ratio, target within 1.5x;
 //  - a still title screen: frames drawn and the browser's CPU time over a few seconds;
-//  - the frames of a fade (title to question 1, results to question 2): their spacing and
-//    the time each frame's callback took.
+//  - the frames of a fade (title to question 1, results to question 2): their spacing and,
+//    where the build measures them, what each cost.
 // Usage: node tools/bench/web_bench.mjs [--runs N] [--json FILE]
 // Needs the site (scripts/web.sh build) and web/tests' packages (npm ci in web/tests).
 import { readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
@@ -93,21 +93,19 @@ function cpuSeconds(root) {
   return total;
 }
 
-// Records each animation frame callback's start and length, and whether it drew.
+// Reads kestrand.frames at every animation frame of the page's own: each increase is a drawn
+// frame, stamped with that animation frame's time. Frames the game measures itself
+// ("kestrand-frame" performance measures, where the build makes them) give their cost.
 function recordFrames() {
-  const plain = window.requestAnimationFrame.bind(window);
   window.__frameLog = [];
-  window.requestAnimationFrame = (callback) =>
-    plain((time) => {
-      const before = window.kestrand?.frames ?? 0;
-      const start = performance.now();
-      try {
-        callback(time);
-      } finally {
-        const drew = (window.kestrand?.frames ?? 0) > before;
-        window.__frameLog.push({ start, ms: performance.now() - start, drew });
-      }
-    });
+  let last = 0;
+  const tick = (time) => {
+    const frames = window.kestrand?.frames ?? 0;
+    window.__frameLog.push({ time, drawn: frames - last });
+    last = frames;
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
 }
 
 async function firstFrame(browser, url, read) {
@@ -140,13 +138,16 @@ async function startUpTimes(browser, url) {
   return { game, reference };
 }
 
-function frameStats(log, from, to) {
-  const drawn = log.filter((f) => f.drew && f.start >= from && f.start <= to);
-  const gaps = drawn.slice(1).map((f, i) => f.start - drawn[i].start);
+function frameStats(log, measures, from, to) {
+  const ticks = log.filter((f) => f.time >= from && f.time <= to);
+  const drawn = ticks.filter((f) => f.drawn > 0);
+  const gaps = drawn.slice(1).map((f, i) => f.time - drawn[i].time);
+  const costs = measures.filter((m) => m.startTime >= from && m.startTime <= to).map((m) => m.duration);
   return {
-    frames: drawn.length,
-    callbackMs: { median: median(drawn.map((f) => f.ms)), max: Math.max(...drawn.map((f) => f.ms)) },
+    frames: drawn.reduce((n, f) => n + f.drawn, 0),
+    animationFrames: ticks.length,
     gapMs: gaps.length ? { median: median(gaps), p90: percentile(gaps, 90), max: Math.max(...gaps) } : null,
+    costMs: costs.length ? { median: median(costs), p90: percentile(costs, 90), max: Math.max(...costs) } : null,
   };
 }
 
@@ -168,30 +169,23 @@ async function stillAndFades(browser, url) {
     const cpu1 = cpuSeconds(pid);
     const wall = (performance.now() - t0) / 1000;
     const frames1 = await page.evaluate(() => window.kestrand.frames);
-    const callbacks = await page.evaluate((ms) => {
-      const now = performance.now();
-      return window.__frameLog.filter((f) => f.start > now - ms).length;
-    }, STILL_MS);
-    const still = {
-      seconds: wall,
-      framesDrawn: frames1 - frames0,
-      frameCallbacks: callbacks,
-      cpuPerSecond: (cpu1 - cpu0) / wall,
-    };
+    const still = { seconds: wall, framesDrawn: frames1 - frames0, cpuPerSecond: (cpu1 - cpu0) / wall };
 
     const fades = {};
     const fade = async (name, tap, screen) => {
       const from = await page.evaluate(() => performance.now());
       await touch(page, tap);
       await waitForScreen(page, screen);
-      await sleep(1200);
+      await sleep(1500);
       const to = await page.evaluate(() => performance.now());
-      fades[name] = frameStats(await page.evaluate(() => window.__frameLog), from, to);
+      const { frameLog, measures } = await page.evaluate(() => ({
+        frameLog: window.__frameLog,
+        measures: performance.getEntriesByName('kestrand-frame').map((m) => ({ startTime: m.startTime, duration: m.duration })),
+      }));
+      fades[name] = frameStats(frameLog, measures, from, to);
     };
     await fade('title to question 1 (200 ms fade)', 'start', 'ques1');
-    await touch(page, `answer${bank()[0].correctAnswer}`);
-    await waitForScreen(page, 'next');
-    await sleep(1500);
+    await fade('question 1 to results, and the Next button sliding in', `answer${bank()[0].correctAnswer}`, 'next');
     await fade('results to question 2 (500 ms fade, Next button)', 'nextButton', 'ques2');
     return { still, fades, errors: log.errors };
   } finally {
@@ -224,10 +218,11 @@ out.push(`  game      median ${f.gameMedian.toFixed(0)} ms  [${f.game.map((v) =>
 out.push(`  reference median ${f.referenceMedian.toFixed(0)} ms  [${f.reference.map((v) => v.toFixed(0)).join(' ')}]`);
 out.push(`  ratio ${f.ratio.toFixed(2)}x (target within 1.5x: ${f.ratio <= 1.5 ? 'met' : 'NOT met'})`);
 const s = report.still;
-out.push(`still title screen over ${s.seconds.toFixed(1)} s: ${s.framesDrawn} frames drawn, ${s.frameCallbacks} frame callbacks, browser CPU ${(100 * s.cpuPerSecond).toFixed(1)}% of a core`);
+out.push(`still title screen over ${s.seconds.toFixed(1)} s: ${s.framesDrawn} frames drawn (target 0), browser CPU ${(100 * s.cpuPerSecond).toFixed(1)}% of a core`);
+const spread = (label, v) => (v ? `; ${label} median ${v.median.toFixed(1)} ms, p90 ${v.p90.toFixed(1)} ms, max ${v.max.toFixed(1)} ms` : '');
 for (const [name, st] of Object.entries(report.fades)) {
-  out.push(`fade ${name}: ${st.frames} frames drawn; callback median ${st.callbackMs.median.toFixed(1)} ms, max ${st.callbackMs.max.toFixed(1)} ms` +
-    (st.gapMs ? `; spacing median ${st.gapMs.median.toFixed(1)} ms, p90 ${st.gapMs.p90.toFixed(1)} ms, max ${st.gapMs.max.toFixed(1)} ms` : ''));
+  out.push(`fade ${name}: ${st.frames} frames drawn in ${st.animationFrames} animation frames` +
+    spread('spacing', st.gapMs) + (st.costMs ? spread('cost', st.costMs) : '; cost not measured (no kestrand-frame measures)'));
 }
 if (report.errors.length) out.push(`console errors: ${report.errors.join(' | ')}`);
 console.log(out.join('\n'));

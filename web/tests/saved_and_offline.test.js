@@ -36,19 +36,22 @@ test('a skip survives a reload, and a reload offline still plays', { timeout: 24
   const second = await startUp(page, log, () => page.reload());
   assert.deepEqual(second, ['9', '5', '5', ...oneToFifty]);
 
-  const ready = await page.evaluate(async () => {
-    const registration = await navigator.serviceWorker.ready;
-    return !!registration.active;
-  });
+  const ready = await page.evaluate(() =>
+    Promise.race([
+      navigator.serviceWorker.ready.then((registration) => !!registration.active),
+      new Promise((resolve) => setTimeout(() => resolve(false), 20_000)),
+    ]),
+  );
   assert.ok(ready, 'a service worker is active');
 
-  const asked = server.requests.length;
+  // DevTools' offline mode covers the page but not the service worker's own update check of
+  // sw.js, so the server stops too: nothing on the network answers at all.
   await page.setOfflineMode(true);
+  await server.close();
   const offline = await startUp(page, log, () => page.reload());
   assert.deepEqual(offline, ['9', '5', '5', ...oneToFifty]);
   await sleep(SETTLE_MS);
   await touch(page, 'start');
   await waitForScreen(page, 'ques1');
-  assert.equal(server.requests.length, asked, 'nothing reached the server while offline');
   assert.deepEqual(log.pageErrors, []);
 });

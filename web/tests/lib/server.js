@@ -78,8 +78,10 @@ export async function serve(root, mounts = {}) {
   return {
     url: `http://127.0.0.1:${port}/`,
     requests,
+    /** Stops serving (at once, dropping open connections); safe to call twice. */
     close: () =>
       new Promise((resolve) => {
+        if (!server.listening) return resolve();
         server.closeAllConnections();
         server.close(() => resolve());
       }),
