@@ -11,6 +11,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "game/bank_content_checks.h"
 #include "game/utf8_repair.h"
 
 namespace kestrand {
@@ -399,6 +400,10 @@ std::optional<QuestionBank> parseBank(std::string_view json, std::vector<std::st
     numbers.push_back(reader.number());
   }
   checkNumbering(numbers, found);
+  // Only a bank sound in form is read for sense: a broken entry would be judged half-read.
+  if (!found.any()) {
+    for (const auto& [position, what] : contentFaults(entries)) found.entry(position, what);
+  }
   if (found.any()) return std::nullopt;
   return QuestionBank(std::move(entries));
 }

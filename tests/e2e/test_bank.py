@@ -43,9 +43,16 @@ class CheckBank(unittest.TestCase):
         def long_answer(q):
             q[4]["answers"][1] = "x" * 37
 
+        def hint_gives_it_away(q):
+            q[8]["hintText"] = q[8]["answers"][q[8]["correctAnswer"] - 1] + "..."
+
+        def same_choice_twice(q):
+            q[40]["answers"] = list(q[39]["answers"])
+
         cases = [(removed_is_right, "entry 7: "), (missing_entry, "entry 21: "),
                  (wrong_portrait, "entry 3: "), (long_prompt, "entry 12: "),
-                 (long_answer, "entry 5: ")]
+                 (long_answer, "entry 5: "), (hint_gives_it_away, "entry 9: hintText gives"),
+                 (same_choice_twice, "entry 41: shares 4 answers with entry 40")]
         for spoil, expected in cases:
             with self.subTest(spoil.__name__):
                 questions = copy.deepcopy(e2e.bank())

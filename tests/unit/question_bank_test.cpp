@@ -211,9 +211,57 @@ TEST(CommittedBank, NoQuestionGivesALaterOneAway) {
       SCOPED_TRACE("entry " + std::to_string(earlier) + " and entry " + std::to_string(later));
       const QuestionEntry& e = bank->entry(earlier);
       EXPECT_FALSE(namesPhrase(lowered(e.prompt), right));
+      EXPECT_FALSE(namesPhrase(lowered(e.hintText), right));
       for (int slot = 1; slot <= 4; ++slot) {
         if (slot == e.correctAnswer) continue;
         EXPECT_NE(lowered(e.answers[slot - 1]), right);
+      }
+    }
+  }
+}
+
+// Told apart from the validator's own rule: the whole answer, or any of its longer words, as
+// words of the hint.
+TEST(CommittedBank, NoHintContainsItsRightAnswer) {
+  std::vector<std::string> faults;
+  const auto bank = parseBank(builtInBankJson(), faults);
+  ASSERT_TRUE(bank) << faults.front();
+  for (int n = 1; n <= QuestionBank::kSize; ++n) {
+    SCOPED_TRACE("entry " + std::to_string(n));
+    const QuestionEntry& e = bank->entry(n);
+    const std::string hint = lowered(e.hintText), right = lowered(e.answers[e.correctAnswer - 1]);
+    EXPECT_FALSE(namesPhrase(hint, right)) << e.hintText;
+    std::string word;
+    for (char c : right + " ") {
+      if (std::isalnum(static_cast<unsigned char>(c))) {
+        word += c;
+        continue;
+      }
+      if (word.size() >= 4) {
+        EXPECT_FALSE(namesPhrase(hint, word)) << word << " in " << e.hintText;
+      }
+      word.clear();
+    }
+  }
+}
+
+// The canon keeps a list of names that belong to nothing in her story: a right answer among them
+// is a question whose answers stand in the wrong slots.
+TEST(CommittedBank, NoRightAnswerIsANameTheCanonKeepsForWrongOnes) {
+  const std::string canon =
+      readFile(std::filesystem::path(KESTRAND_SOURCE_DIR) / "data" / "CANON.md");
+  const auto section = canon.find("## Names used only as wrong answers");
+  ASSERT_NE(section, std::string::npos);
+  const std::string wrongOnly = lowered(canon.substr(section));
+  std::vector<std::string> faults;
+  const auto bank = parseBank(builtInBankJson(), faults);
+  ASSERT_TRUE(bank) << faults.front();
+  for (int n = 1; n <= QuestionBank::kSize; ++n) {
+    const QuestionEntry& e = bank->entry(n);
+    for (int slot = 1; slot <= 4; ++slot) {
+      const std::string answer = lowered(e.answers[slot - 1]);
+      if (answer.size() > 1 && namesPhrase(wrongOnly, answer)) {
+        EXPECT_NE(slot, e.correctAnswer) << "entry " << n << ": " << e.answers[slot - 1];
       }
     }
   }
@@ -301,6 +349,25 @@ TEST(QuestionBankParse, NamesTheFaultOfEachBrokenBank) {
       {"a hint without its dots",
        [] { return mutated([](Json& b) { entry(b, 7)["hintText"] = "Think of rain."; }); },
        {"entry 7: hintText does not end in \"...\""}},
+      {"a hint naming its right answer",
+       [] { return mutated([](Json& b) { entry(b, 7)["hintText"] = "Barefoot, always..."; }); },
+       {"entry 7: hintText gives the right answer away: \"barefoot\" is a word of "
+        "\"Barefoot\""}},
+      {"a hint naming a word of its right answer, in the singular",
+       [] { return mutated([](Json& b) { entry(b, 6)["hintText"] = "Bring a LANTERN..."; }); },
+       {"entry 6: hintText gives the right answer away: \"lantern\" is a word of \"The "
+        "Lanterns\""}},
+      {"a digit answer in its hint",
+       [] { return mutated([](Json& b) { entry(b, 2)["hintText"] = "Count to 5..."; }); },
+       {"entry 2: hintText gives the right answer away: \"5\" is a word of \"5\""}},
+      {"three answers of an earlier entry, whatever their case and order",
+       [] {
+         return mutated([](Json& b) {
+           entry(b, 30)["answers"] = {"winter radio", "Iron Kite", "Two Lamps", "First Light"};
+         });
+       },
+       {"entry 30: shares 3 answers with entry 12 (\"winter radio\", \"Iron Kite\", \"Two "
+        "Lamps\")"}},
       {"a size written as text",
        [] { return mutated([](Json& b) { entry(b, 7)["promptFontSize"] = "60"; }); },
        {"entry 7: promptFontSize must be an integer"}},
@@ -370,6 +437,18 @@ TEST(QuestionBankParse, NamesTheFaultOfEachBrokenBank) {
       EXPECT_EQ(faults, want);
     }
   }
+}
+
+TEST(QuestionBankParse, AHintMayShareShortWordsWithItsAnswer) {
+  // "The Lanterns", "Her grandfather’s boat": "the", "her" and the possessive give nothing away.
+  std::vector<std::string> faults;
+  EXPECT_TRUE(parseBank(mutated([](Json& b) {
+                          entry(b, 6)["hintText"] = "Think of the 2016 tour...";
+                          entry(b, 4)["hintText"] = "Ask her about Aksel...";
+                          entry(b, 12)["answers"][0] = "Copper Sky Live";  // two shared
+                        }),
+                        faults))
+      << faults.front();
 }
 
 TEST(QuestionBankParse, CountsCharactersNotBytes) {
