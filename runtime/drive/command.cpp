@@ -1,8 +1,10 @@
 #include "runtime/drive/command.h"
 
 #include <array>
-#include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "runtime/drive/drive_error.h"
 
@@ -37,11 +39,18 @@ bool isBlank(std::string_view line) {
 
 }  // namespace
 
+// NOTE: strtod, not std::from_chars: the browser build's C++ library has no floating-point
+// from_chars. Only what from_chars takes gets this far: no sign but '-', no blanks, no hex.
 std::optional<double> parseNumber(std::string_view text) {
-  double value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value)) {
+  if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string_view::npos ||
+      text.front() == '+') {
+    return std::nullopt;
+  }
+  const std::string copy(text);
+  char* stop = nullptr;
+  errno = 0;
+  const double value = std::strtod(copy.c_str(), &stop);
+  if (errno == ERANGE || stop != copy.c_str() + copy.size() || !std::isfinite(value)) {
     return std::nullopt;
   }
   return value;

@@ -1,6 +1,6 @@
 #include "runtime/drive/dump.h"
 
-#include <charconv>
+#include <cstdio>
 #include <cstdlib>
 
 #include "runtime/drive/measured_bounds.h"
@@ -11,10 +11,14 @@ namespace {
 using nlohmann::json;
 
 // A float as the shortest decimal that reads back as it (0.1f dumps as 0.1, not 0.100000001).
+// (snprintf, not std::to_chars: the browser build's C++ library has no floating-point to_chars.)
 double tidy(float value) {
   char digits[32];
-  const auto result = std::to_chars(digits, digits + sizeof digits - 1, value);
-  *result.ptr = '\0';
+  for (int precision = 1; precision < 9; ++precision) {
+    std::snprintf(digits, sizeof digits, "%.*g", precision, static_cast<double>(value));
+    if (std::strtof(digits, nullptr) == value) return std::strtod(digits, nullptr);
+  }
+  std::snprintf(digits, sizeof digits, "%.9g", static_cast<double>(value));
   return std::strtod(digits, nullptr);
 }
 

@@ -1,5 +1,5 @@
-// The game's font names mapped to installed faces through fontconfig, opened lazily: a screen
-// without text never pays for fontconfig or a font file.
+// The game's font names mapped to installed faces (see font_finder.h), opened lazily: a screen
+// without text never pays for a font lookup or a font file.
 #pragma once
 
 #include <map>
@@ -7,9 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "runtime/sdl/font_finder.h"
 #include "runtime/sdl/sdl_handles.h"
-
-struct _FcConfig;
 
 namespace rt::sdl {
 
@@ -28,12 +27,11 @@ class FontLibrary {
 
  private:
   const std::string& fileFor(std::string_view name);
-  std::string match(const std::string& pattern, bool requireFamily);
 
   std::map<std::string, std::string, std::less<>> patterns_;
   std::map<std::string, std::string, std::less<>> files_;  // name -> font file ("" none)
   std::map<std::pair<std::string, int>, Owned<TTF_Font>> open_;
-  _FcConfig* config_ = nullptr;
+  FontFinder finder_;
 };
 
 }  // namespace rt::sdl

@@ -19,6 +19,11 @@
 #include "runtime/sdl/text_renderer.h"
 #include "runtime/sdl/window_size.h"
 
+#ifdef __EMSCRIPTEN__
+#include "runtime/drive/dump.h"
+#include "runtime/web/browser.h"
+#endif
+
 namespace rt::sdl {
 namespace {
 
@@ -62,10 +67,14 @@ bool hasDisplay() {
 
 std::pair<int, int> windowSizeFor(const PlatformOptions& options) {
   if (options.window) return *options.window;
+#ifdef __EMSCRIPTEN__
+  return web::canvasSize();  // the page sizes the canvas to its viewport
+#else
   if (options.headless) return {1080, 1920};
   SDL_Rect usable{0, 0, 0, 0};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return defaultWindowSize(0, 0);
   return defaultWindowSize(usable.w, usable.h);
+#endif
 }
 
 }  // namespace
@@ -132,6 +141,9 @@ struct Platform::State {
     }
   }
   bool sleepsUntilEvents = true;
+#ifdef __EMSCRIPTEN__
+  Engine* engine = nullptr;  // the one pumpEvents feeds, for the page's displayTree()
+#endif
 };
 
 void Platform::State::handle(const SDL_Event& event, Engine& engine) {
@@ -216,8 +228,13 @@ std::unique_ptr<Platform> Platform::open(const PlatformOptions& options, std::st
             (options.headless ? "" : "; use --headless to run without a display");
     return nullptr;
   }
+#ifdef __EMSCRIPTEN__
+  // WebGL: the browser's own drawing is far faster than copying software frames to the page.
+  const Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+#else
   // Software drawing unless a renderer is asked for by name (SDL_RENDER_DRIVER).
   const Uint32 flags = std::getenv("SDL_RENDER_DRIVER") != nullptr ? 0 : SDL_RENDERER_SOFTWARE;
+#endif
   state->renderer.reset(SDL_CreateRenderer(state->window.get(), -1, flags));
   if (!state->renderer) {
     error = std::string("cannot create a renderer: ") + SDL_GetError();
@@ -245,12 +262,28 @@ std::unique_ptr<Platform> Platform::open(const PlatformOptions& options, std::st
   s.texts.emplace(s.renderer.get(), s.fonts, s.view);
   s.painter.emplace(s.renderer.get(), s.view, *s.images, *s.texts);
   s.audio = MixerAudio::open(s.assets);
+#ifdef __EMSCRIPTEN__
+  if (const std::string problem = web::storageProblem(); !problem.empty()) diag(problem);
+  // Input ends a wait in pumpEvents at once.
+  SDL_AddEventWatch(
+      [](void*, SDL_Event*) {
+        web::wake();
+        return 0;
+      },
+      nullptr);
+#endif
   return std::unique_ptr<Platform>(new Platform(std::move(state)));
 }
 
 Platform::Platform(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
+#ifdef __EMSCRIPTEN__
+Platform::~Platform() {
+  web::setDisplayTree({});
+}
+#else
 Platform::~Platform() = default;
+#endif
 
 std::pair<int, int> Platform::pixelSize() const {
   int pw = 0, ph = 0;
@@ -273,9 +306,14 @@ std::string Platform::platformName() const {
 }
 
 bool Platform::openUrl(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+  web::openUrl(url);
+  return true;
+#else
   if (SDL_OpenURL(url.c_str()) == 0) return true;
   diag("cannot open " + url + ": " + SDL_GetError());
   return false;
+#endif
 }
 
 std::filesystem::path Platform::prefPath(const std::string& organisation,
@@ -287,6 +325,29 @@ std::filesystem::path Platform::prefPath(const std::string& organisation,
   return result;
 }
 
+#ifdef __EMSCRIPTEN__
+// NOTE: in the browser a wait suspends the program and lets the page run; input stays queued
+// while a save is written to the browser's storage, so nothing goes on before it is kept.
+bool Platform::pumpEvents(Engine& engine, double timeoutMs) {
+  if (state_->engine != &engine) {
+    state_->engine = &engine;
+    web::setDisplayTree([this, &engine] { return drive::dumpTree(engine, *this).dump(2) + "\n"; });
+  }
+  web::waitForStorage();
+  SDL_Event event;
+  int got = SDL_PollEvent(&event);
+  if (got == 0 && (timeoutMs != 0 || web::overdueYield())) {
+    web::wait(timeoutMs);
+    got = SDL_PollEvent(&event);
+  }
+  while (got != 0) {
+    state_->handle(event, engine);
+    if (web::storageBusy()) break;
+    got = SDL_PollEvent(&event);
+  }
+  return !state_->quit;
+}
+#else
 bool Platform::pumpEvents(Engine& engine, double timeoutMs) {
   SDL_Event event;
   int got = SDL_PollEvent(&event);
@@ -297,11 +358,15 @@ bool Platform::pumpEvents(Engine& engine, double timeoutMs) {
   }
   return !state_->quit;
 }
+#endif
 
 void Platform::render(Engine& engine) {
   state_->painter->paint(engine.root());
   SDL_RenderPresent(state_->renderer.get());
   state_->endFrame();
+#ifdef __EMSCRIPTEN__
+  web::frameDrawn();
+#endif
 }
 
 std::optional<Frame> Platform::captureFrame(Engine& engine) {

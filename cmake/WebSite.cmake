@@ -1,0 +1,83 @@
+# The browser build of kestrand: kestrand.js, .wasm and .data (the assets and the three fonts)
+# straight into the site folder, then the page, manifest, icons and service worker beside them.
+set(KESTRAND_WEB_SITE ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the web site is assembled")
+
+# The fonts: each face app/fonts.h names, as installed by Debian, packed as
+# /fonts/<pattern folded>.<ext> (runtime/sdl/web/font_library.cpp looks there).
+set(_fonts_dir ${CMAKE_BINARY_DIR}/package/fonts)
+file(REMOVE_RECURSE ${_fonts_dir})
+file(MAKE_DIRECTORY ${_fonts_dir})
+file(STRINGS ${CMAKE_SOURCE_DIR}/app/fonts.h _face_lines REGEX "^ *{k[A-Za-z]+, \"[^\"]+\"}")
+find_program(FC_MATCH fc-match NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(_font_files)
+foreach(line IN LISTS _face_lines)
+  string(REGEX REPLACE "^ *{k[A-Za-z]+, \"([^\"]+)\"}.*" "\\1" pattern "${line}")
+  execute_process(COMMAND ${FC_MATCH} -f "%{file}\n%{family}" "${pattern}"
+                  OUTPUT_VARIABLE _match RESULT_VARIABLE _rc)
+  string(REPLACE "\n" ";" _match "${_match}")
+  list(GET _match 0 _file)
+  list(GET _match 1 _families)
+  string(REGEX REPLACE ":.*" "" _family "${pattern}")
+  string(TOLOWER "${_family}" _family)
+  string(REPLACE " " "" _family "${_family}")
+  string(TOLOWER "${_families}" _families)
+  string(REPLACE " " "" _families "${_families}")
+  string(REPLACE "," ";" _families "${_families}")
+  if(NOT _rc EQUAL 0 OR NOT _family IN_LIST _families)
+    message(FATAL_ERROR "font \"${pattern}\" is not installed (scripts/install-deps.sh installs it)")
+  endif()
+  string(TOLOWER "${pattern}" stem)
+  string(REGEX REPLACE "[^a-z0-9]+" "-" stem "${stem}")
+  string(REGEX REPLACE "^-+|-+$" "" stem "${stem}")
+  get_filename_component(_ext "${_file}" LAST_EXT)
+  string(TOLOWER "${_ext}" _ext)
+  configure_file(${_file} ${_fonts_dir}/${stem}${_ext} COPYONLY)
+  list(APPEND _font_files ${_file})
+endforeach()
+list(LENGTH _font_files _font_count)
+if(_font_count EQUAL 0)
+  message(FATAL_ERROR "no font faces found in app/fonts.h")
+endif()
+
+# The assets go where an installed game keeps them, so start-up finds them as it would there.
+set(_assets_at ${CMAKE_INSTALL_PREFIX}/share/kestrand/assets)
+file(GLOB _asset_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*.*)
+
+set(_web ${CMAKE_SOURCE_DIR}/runtime/web)
+# SDL's audio calls these; without them its first sound throws. (A file: '$' survives no shell.)
+set(_js_funcs ${CMAKE_BINARY_DIR}/web-library-funcs.json)
+file(WRITE ${_js_funcs} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+set_target_properties(kestrand PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KESTRAND_WEB_SITE}
+                                          SUFFIX ".js"
+                                          LINK_DEPENDS "${_web}/browser.pre.js;${_asset_files}")
+target_link_options(kestrand PRIVATE
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@${_assets_at}"
+  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/src"
+  "SHELL:--preload-file ${_fonts_dir}@/fonts"
+  "SHELL:--pre-js ${_web}/browser.pre.js"
+  -lidbfs.js
+  -sASYNCIFY
+  -sASYNCIFY_STACK_SIZE=65536
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=67108864
+  -sENVIRONMENT=web
+  -sINVOKE_RUN=0
+  -sEXIT_RUNTIME=0
+  "-sEXPORTED_FUNCTIONS=[\"_main\",\"_malloc\",\"_free\"]"
+  "-sEXPORTED_RUNTIME_METHODS=[\"ccall\",\"FS\"]"
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_js_funcs})
+
+# The page around it: index.html, the manifest and icons, and a service worker whose cache is
+# named after the contents of the whole site.
+find_program(KESTRAND_PYTHON3 python3 NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+file(GLOB _page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_SOURCE_DIR}/web/*.js
+     ${CMAKE_SOURCE_DIR}/web/*.webmanifest ${CMAKE_SOURCE_DIR}/web/*.py)
+set(_icons ${CMAKE_SOURCE_DIR}/packaging/icons/icon-192.png
+           ${CMAKE_SOURCE_DIR}/packaging/icons/icon-512.png)
+add_custom_command(
+  OUTPUT ${KESTRAND_WEB_SITE}/site.json ${KESTRAND_WEB_SITE}/sw.js
+  COMMAND ${KESTRAND_PYTHON3} ${CMAKE_SOURCE_DIR}/web/make_site.py --source ${CMAKE_SOURCE_DIR}
+          --site ${KESTRAND_WEB_SITE}
+  DEPENDS kestrand ${_page_files} ${_icons}
+  COMMENT "Assembling the web site")
+add_custom_target(kestrand_site ALL DEPENDS ${KESTRAND_WEB_SITE}/site.json)

@@ -1,0 +1,112 @@
+#include "runtime/web/browser.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "runtime/diag.h"
+
+// The JavaScript halves live in browser.pre.js, as Module.rtWeb.
+EM_ASYNC_JS(void, rt_web_wait, (double ms), { await Module.rtWeb.wait(ms); });
+EM_ASYNC_JS(void, rt_web_wait_storage, (), { await Module.rtWeb.storage.idle(); });
+EM_JS(void, rt_web_wake, (), { Module.rtWeb.wake(); });
+EM_JS(bool, rt_web_overdue, (), { return Module.rtWeb.overdue(); });
+EM_JS(bool, rt_web_storage_busy, (), { return Module.rtWeb.storage.busy; });
+EM_JS(char*, rt_web_storage_problem, (), {
+  const text = Module.rtWeb.storage.problem;
+  if (!text) return 0;
+  Module.rtWeb.storage.problem = "";
+  const size = lengthBytesUTF8(text) + 1;
+  const out = _malloc(size);
+  stringToUTF8(text, out, size);
+  return out;
+});
+EM_JS(void, rt_web_open_url, (const char* url), { Module.rtWeb.openUrl(UTF8ToString(url)); });
+EM_JS(void, rt_web_fullscreen_on_touch, (), { Module.rtWeb.fullscreenOnTouch(); });
+EM_JS(void, rt_web_frame_drawn, (), { Module.rtWeb.frameDrawn(); });
+
+namespace {
+
+std::function<std::string()>& treeProvider() {
+  static std::function<std::string()> provider;
+  return provider;
+}
+
+}  // namespace
+
+// Called by the page (Module.rtWeb.displayTree) and by the storage code for its reports.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* rt_web_display_tree() {
+  static std::string text;
+  if (!treeProvider()) return nullptr;
+  try {
+    text = treeProvider()();
+  } catch (const std::exception& e) {
+    rt::diag(std::string("cannot dump the display tree: ") + e.what());
+    return nullptr;
+  }
+  return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void rt_web_diag(const char* line) {
+  rt::diag(line);
+}
+
+}  // extern "C"
+
+namespace rt::web {
+
+void wait(double timeoutMs) {
+  rt_web_wait(timeoutMs);
+}
+
+void wake() {
+  rt_web_wake();
+}
+
+bool overdueYield() {
+  return rt_web_overdue();
+}
+
+bool storageBusy() {
+  return rt_web_storage_busy();
+}
+
+void waitForStorage() {
+  if (rt_web_storage_busy()) rt_web_wait_storage();
+}
+
+std::string storageProblem() {
+  char* text = rt_web_storage_problem();
+  if (text == nullptr) return {};
+  std::string out(text);
+  std::free(text);
+  return out;
+}
+
+std::pair<int, int> canvasSize() {
+  double width = 0, height = 0;
+  emscripten_get_element_css_size("#canvas", &width, &height);
+  return {static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))};
+}
+
+void openUrl(const std::string& url) {
+  rt_web_open_url(url.c_str());
+}
+
+void fullscreenOnTouch() {
+  rt_web_fullscreen_on_touch();
+}
+
+void frameDrawn() {
+  rt_web_frame_drawn();
+}
+
+void setDisplayTree(std::function<std::string()> provider) {
+  treeProvider() = std::move(provider);
+}
+
+}  // namespace rt::web

@@ -1,0 +1,42 @@
+// The browser around the program (web build only): waiting without blocking the page, the
+// browser's storage, links, the page's view of the display tree. No SDL here.
+//
+// The program keeps its own loop: a wait suspends it (Asyncify) and the browser runs meanwhile;
+// it resumes in an animation frame, or at once when input arrives.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+
+namespace rt::web {
+
+// Suspends until wake() or until timeoutMs has passed (below 0: no limit), resuming in the
+// browser's animation frame when the page is shown. 0 lets the browser run and resumes at once.
+void wait(double timeoutMs);
+// Ends a wait under way (input arrived); nothing otherwise.
+void wake();
+// True when the program has run this long without letting the browser in.
+bool overdueYield();
+
+// A save is being written to the browser's storage (IndexedDB).
+bool storageBusy();
+// Suspends until every save made so far is in the browser's storage.
+void waitForStorage();
+// Why the browser's storage cannot keep the data folder, or empty.
+std::string storageProblem();
+
+// The page's canvas in CSS pixels (the window's size in SDL's units).
+std::pair<int, int> canvasSize();
+// https: in a new tab (no opener); mailto: and sms: through the share sheet where the browser
+// has one, else the link itself.
+void openUrl(const std::string& url);
+// From the next touch on, ask for fullscreen (and a portrait lock) where the page allows it.
+void fullscreenOnTouch();
+// A frame was drawn (the page counts them).
+void frameDrawn();
+
+// What the page's displayTree() answers (JSON text); empty: none yet.
+void setDisplayTree(std::function<std::string()> provider);
+
+}  // namespace rt::web

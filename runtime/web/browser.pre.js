@@ -1,0 +1,204 @@
+// The browser's side of runtime/web/browser.cpp, as Module.rtWeb. Also: standard output to
+// console.log and standard error to console.error, one call a line; the per-user folder
+// (SDL keeps it under /libsdl) kept in IndexedDB; the program started by Module.runMain.
+Module.print = Module.print || ((line) => console.log(line));
+Module.printErr = Module.printErr || ((line) => console.error(line));
+
+Module.rtWeb = (() => {
+  const storageRoot = "/libsdl";
+  const halfFrameMs = 1000 / 120;
+  const yieldEveryMs = 100;
+  let resume = null; // ends the wait under way
+  let timer = 0;
+  let lastYield = performance.now();
+
+  const say = (line) => Module.ccall("rt_web_diag", null, ["string"], [line]);
+
+  function wake() {
+    if (resume) resume();
+  }
+
+  // Resolves at wake(), or once `ms` have passed, in the animation frame closest to it.
+  function wait(ms) {
+    return new Promise((resolve) => {
+      const finish = () => {
+        if (resume !== finish) return;
+        resume = null;
+        clearTimeout(timer);
+        lastYield = performance.now();
+        resolve();
+      };
+      resume = finish;
+      if (ms < 0) return;
+      if (ms === 0) {
+        timer = setTimeout(finish, 0);
+        return;
+      }
+      const deadline = performance.now() + ms;
+      const frame = () => {
+        if (resume !== finish) return;
+        const left = deadline - performance.now();
+        if (left <= halfFrameMs) return finish();
+        // A hidden page gets no animation frames.
+        if (document.hidden) timer = setTimeout(finish, left);
+        else requestAnimationFrame(frame);
+      };
+      if (ms > 50 || document.hidden) timer = setTimeout(frame, Math.max(0, ms - 40));
+      else requestAnimationFrame(frame);
+    });
+  }
+
+  function overdue() {
+    return performance.now() - lastYield > yieldEveryMs;
+  }
+
+  // Every change under storageRoot is written to IndexedDB; busy until it is.
+  const storage = {
+    busy: false,
+    again: false,
+    problem: "",
+    failed: false,
+    waiters: [],
+    idle() {
+      return storage.busy ? new Promise((resolve) => storage.waiters.push(resolve)) : Promise.resolve();
+    },
+    persist() {
+      if (storage.busy) {
+        storage.again = true;
+        return;
+      }
+      storage.busy = true;
+      FS.syncfs(false, (error) => {
+        if (error && !storage.failed) {
+          storage.failed = true;
+          say("the counters cannot be kept in this browser's storage (" + error + "); they last for this visit");
+        }
+        storage.busy = false;
+        if (storage.again) {
+          storage.again = false;
+          storage.persist();
+          return;
+        }
+        const waiters = storage.waiters;
+        storage.waiters = [];
+        waiters.forEach((w) => w());
+        wake();
+      });
+    },
+    // NOTE: the C library's rename, close and unlink end in these FS calls; wrapping them is how
+    // a save anywhere under storageRoot starts its write to IndexedDB.
+    watch() {
+      const under = (path) => {
+        try {
+          const abs = PATH_FS.resolve(path);
+          return abs === storageRoot || abs.startsWith(storageRoot + "/");
+        } catch (e) {
+          return false;
+        }
+      };
+      const wrap = (name, touches) => {
+        const original = FS[name];
+        FS[name] = function (...args) {
+          const changes = touches(...args);
+          const result = original.apply(this, args);
+          if (changes) storage.persist();
+          return result;
+        };
+      };
+      wrap("rename", (from, to) => under(from) || under(to));
+      wrap("unlink", (path) => under(path));
+      wrap("rmdir", (path) => under(path));
+      wrap("mkdir", (path) => under(path));
+      wrap("close", (stream) => Boolean(stream && stream.path && (stream.flags & 3) && under(stream.path)));
+    },
+    load() {
+      FS.mkdir(storageRoot);
+      FS.mount(IDBFS, {}, storageRoot);
+      addRunDependency("rt-web-storage");
+      FS.syncfs(true, (error) => {
+        if (error) {
+          storage.failed = true;
+          storage.problem = "the counters cannot be read from this browser's storage (" + error + "); they last for this visit";
+        }
+        storage.watch();
+        removeRunDependency("rt-web-storage");
+      });
+    },
+  };
+
+  function openUrl(url) {
+    const scheme = url.slice(0, url.indexOf(":") + 1).toLowerCase();
+    const open = () => {
+      if (scheme === "mailto:" || scheme === "sms:") window.location.href = url;
+      else window.open(url, "_blank", "noopener");
+    };
+    if ((scheme === "mailto:" || scheme === "sms:") && navigator.share) {
+      const query = new URLSearchParams(url.slice(url.indexOf("?") + 1));
+      const data = { text: query.get("body") || "" };
+      if (query.get("subject")) data.title = query.get("subject");
+      navigator.share(data).catch((e) => {
+        if (e && e.name !== "AbortError") open();
+      });
+      return;
+    }
+    open();
+  }
+
+  // Fullscreen needs a user's gesture: the next touch or click brings it, where allowed.
+  const page = { fullscreen: true, frames: 0, firstFrameMs: undefined };
+  function fullscreenOnTouch() {
+    const go = () => {
+      ["touchend", "click"].forEach((type) => document.removeEventListener(type, go, true));
+      if (!page.fullscreen || document.fullscreenElement || !document.fullscreenEnabled) return;
+      if (window.matchMedia && window.matchMedia("(display-mode: standalone)").matches) return;
+      const root = document.documentElement;
+      root.requestFullscreen({ navigationUI: "hide" })
+        .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock("portrait"))
+        .catch(() => {});
+    };
+    ["touchend", "click"].forEach((type) => document.addEventListener(type, go, true));
+  }
+
+  function frameDrawn() {
+    page.frames += 1;
+    if (page.firstFrameMs === undefined) page.firstFrameMs = performance.now();
+  }
+
+  function displayTree() {
+    if (!runtimeInitialized || ABORT) return null;
+    const text = Module._rt_web_display_tree();
+    return text ? UTF8ToString(text) : null;
+  }
+
+  // Browsers start sound only after a gesture; SDL asks on the first touchstart, which some
+  // do not count, so ask again at every gesture until it is running.
+  function keepSoundResuming() {
+    const resumeSound = () => {
+      const context = Module.SDL2 && Module.SDL2.audioContext;
+      if (context && context.state === "suspended") context.resume().catch(() => {});
+    };
+    ["touchend", "mousedown", "keydown", "click"].forEach((type) =>
+      document.addEventListener(type, resumeSound, true));
+  }
+
+  // Runs main with these arguments; resolves with its exit status when it returns.
+  function runMain(args) {
+    const argv = [thisProgram].concat(args);
+    const pointers = argv.map((arg) => {
+      const size = lengthBytesUTF8(arg) + 1;
+      const p = _malloc(size);
+      stringToUTF8(arg, p, size);
+      return p;
+    });
+    const table = _malloc(4 * (pointers.length + 1));
+    pointers.forEach((p, i) => (HEAP32[(table >> 2) + i] = p));
+    HEAP32[(table >> 2) + pointers.length] = 0;
+    return Module.ccall("main", "number", ["number", "number"], [pointers.length, table], { async: true });
+  }
+
+  Module.preRun = [].concat(Module.preRun || []);
+  Module.preRun.push(() => storage.load());
+  keepSoundResuming();
+
+  return { wait, wake, overdue, storage, openUrl, fullscreenOnTouch, frameDrawn, displayTree, runMain, page };
+})();
