@@ -29,3 +29,9 @@ target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${_json_dir})
 # C++ exceptions are part of the game's error handling (a bad box reads as absent).
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+
+# emcc's JavaScript steps need Debian's Node modules (acorn); links get them whatever the shell.
+find_path(KESTRAND_NODE_MODULES acorn PATHS /usr/share/nodejs NO_CMAKE_FIND_ROOT_PATH NO_DEFAULT_PATH
+          REQUIRED)
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK
+             "${CMAKE_COMMAND} -E env NODE_PATH=${KESTRAND_NODE_MODULES}")
