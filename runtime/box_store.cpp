@@ -1,19 +1,24 @@
 #include "runtime/box_store.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <nlohmann/json.hpp>
+#include <charconv>
 #include <system_error>
 #include <utility>
 
+#include "runtime/box_format.h"
 #include "runtime/diag.h"
+#include "runtime/printable.h"
 
 namespace rt {
 namespace {
 
-using nlohmann::json;
+constexpr std::string_view kTmpSuffix = ".tmp";
 
 std::string osError(int err) {
   return std::error_code(err, std::generic_category()).message();
@@ -22,12 +27,6 @@ std::string osError(int err) {
 bool isPlainName(std::string_view name) {
   return !name.empty() && name.find_first_of(std::string_view("/\\\0", 3)) == name.npos &&
          name.find("..") == name.npos && name != ".";
-}
-
-std::filesystem::path tmpPathOf(const std::filesystem::path& file) {
-  std::filesystem::path tmp = file;
-  tmp += ".tmp";
-  return tmp;
 }
 
 int openRetrying(const char* path, int flags, mode_t mode = 0) {
@@ -46,24 +45,85 @@ int fsyncRetrying(int fd) {
   return rc;
 }
 
-// Returns 0 or the OS error.
-int readWholeFile(const std::filesystem::path& path, std::string& out) {
-  const int fd = openRetrying(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+// Closes on every path out.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+const char* kindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+struct FileRead {
+  Box::Found found = Box::Found::Value;
+  std::string text;   // Value: the bytes read
+  std::string fault;  // Bad or Unreadable: what to say, after the file's name
+};
+
+// At most Box::kMaxFileBytes from a regular file. Never blocks on a pipe, never reads a device.
+FileRead readBoxFile(const std::filesystem::path& path) {
+  FileRead result;
+  const auto unreadable = [&](int err) {
+    result.found = Box::Found::Unreadable;
+    result.fault = "cannot be read (" + osError(err) + ")";
+    return result;
+  };
+  const auto bad = [&](std::string fault) {
+    result.found = Box::Found::Bad;
+    result.fault = std::move(fault);
+    return result;
+  };
+  const Fd fd(openRetrying(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (fd.get() < 0) {
+    const int err = errno;
+    // A missing file (or data folder) is a first launch, not a fault.
+    if (err == ENOENT || err == ENOTDIR) {
+      result.found = Box::Found::Missing;
+      return result;
+    }
+    // A link that leads nowhere it can end, or a socket: nothing a save could not replace.
+    if (err == ELOOP || err == ENXIO) return bad("is not a regular file (" + osError(err) + ")");
+    return unreadable(err);
+  }
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) return unreadable(errno);
+  if (!S_ISREG(info.st_mode)) return bad(std::string("is ") + kindOf(info.st_mode));
+  const auto tooLarge = [&](std::size_t bytes) {
+    return bad("is " + std::to_string(bytes) + " bytes, more than a box holds (" +
+               std::to_string(Box::kMaxFileBytes) + ")");
+  };
+  if (static_cast<std::uintmax_t>(info.st_size) > Box::kMaxFileBytes) {
+    return tooLarge(static_cast<std::size_t>(info.st_size));
+  }
+  // The size can change under us: read one byte past the limit to know.
+  char buffer[Box::kMaxFileBytes + 1];
+  std::size_t got = 0;
+  while (got < sizeof buffer) {
+    const ssize_t n = ::read(fd.get(), buffer + got, sizeof buffer - got);
     if (n < 0) {
       if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      return err;
+      return unreadable(errno);
     }
     if (n == 0) break;
-    out.append(buffer, static_cast<std::size_t>(n));
+    got += static_cast<std::size_t>(n);
   }
-  ::close(fd);
-  return 0;
+  if (got > Box::kMaxFileBytes) return tooLarge(got);
+  result.text.assign(buffer, got);
+  return result;
 }
 
 // Returns 0 or the OS error; a write may take only part of what it is given.
@@ -80,124 +140,130 @@ int writeAll(int fd, std::string_view data) {
   return 0;
 }
 
-// Why a stored value cannot be read back, or empty when it is a whole number in range.
-std::string valueFault(const json& value) {
-  if (value.is_number_unsigned()) {
-    if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(Box::kMaxValue)) {
-      return "holds " + value.dump() + ", above " + std::to_string(Box::kMaxValue);
-    }
-    return {};
+// The process id in "<pid>.<n>", or 0 when `middle` is not of that form.
+pid_t writerOf(std::string_view middle) {
+  const std::size_t dot = middle.find('.');
+  if (dot == middle.npos || dot == 0 || dot + 1 == middle.size()) return 0;
+  long long pid = 0;
+  const char* end = middle.data() + dot;
+  if (auto [stop, error] = std::from_chars(middle.data(), end, pid);
+      error != std::errc() || stop != end || pid <= 0) {
+    return 0;
   }
-  if (value.is_number_integer()) return "holds " + value.dump() + ", below 0";
-  if (value.is_number_float()) return "holds " + value.dump() + ", not a whole number";
-  return std::string("holds a ") + value.type_name() + ", not a whole number";
+  for (const char c : middle.substr(dot + 1)) {
+    if (c < '0' || c > '9') return 0;
+  }
+  return static_cast<pid_t>(pid);
 }
 
-std::string serialise(const std::map<std::string, std::int64_t, std::less<>>& values) {
-  std::string text = "{";
-  for (const auto& [key, value] : values) {
-    if (text.size() > 1) text += ',';
-    text += json(key).dump(-1, ' ', false, json::error_handler_t::replace);
-    text += ':';
-    text += std::to_string(value);
-  }
-  text += "}\n";
-  return text;
+bool isRunning(pid_t pid) {
+  return pid == ::getpid() ? false : ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
 }  // namespace
 
-Box::Box(const std::filesystem::path& dir, std::string name) : name_(std::move(name)) {
+Box::Box(BoxStore& store, std::string name) : store_(store), name_(std::move(name)) {
   if (isPlainName(name_)) {
-    file_ = dir / (name_ + ".json");
+    file_ = store_.dir() / (name_ + ".json");
   } else {
-    diag("box name \"" + name_ + "\" is not a plain file name; it will not be kept");
+    diag("box name " + quotedText(name_) + " is not a plain file name; it will not be kept");
+  }
+}
+
+// Temporary files of saves cut short: the old "<name>.json.tmp" and "<name>.json.<pid>.<n>.tmp"
+// of a process that is gone. Another game's save in progress is left alone.
+void Box::removeLeftovers() const {
+  const std::string prefix = file_.filename().string() + ".";
+  std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(store_.dir().c_str()), &::closedir);
+  if (!folder) return;  // nothing listed, nothing to remove; reading the box says the rest
+  while (const dirent* entry = ::readdir(folder.get())) {
+    const std::string_view entryName = entry->d_name;
+    if (!entryName.starts_with(prefix) || !entryName.ends_with(kTmpSuffix)) continue;
+    const bool oldForm = entryName.size() == prefix.size() + kTmpSuffix.size() - 1;
+    if (!oldForm) {
+      if (entryName.size() < prefix.size() + kTmpSuffix.size()) continue;
+      const pid_t writer = writerOf(
+          entryName.substr(prefix.size(), entryName.size() - prefix.size() - kTmpSuffix.size()));
+      if (writer == 0 || isRunning(writer)) continue;
+    }
+    // NOTE: unlinkat removes a link itself, never what it points at.
+    if (::unlinkat(::dirfd(folder.get()), entry->d_name, 0) != 0 && errno != ENOENT) {
+      diag("cannot remove leftover " + printable((store_.dir() / entry->d_name).string()) + ": " +
+           osError(errno));
+    }
   }
 }
 
 void Box::load() {
   if (file_.empty()) return;
-  const std::filesystem::path tmp = tmpPathOf(file_);
-  if (::unlink(tmp.c_str()) != 0 && errno != ENOENT && errno != ENOTDIR) {
-    diag("cannot remove leftover " + tmp.string() + ": " + osError(errno));
+  removeLeftovers();
+  FileRead read = readBoxFile(file_);
+  found_ = read.found;
+  const std::string where = "box file " + printable(file_.string());
+  switch (found_) {
+    case Found::Missing:
+      return;
+    case Found::Unreadable:
+      diag(where + " " + read.fault + "; it is left as it is and not saved this run");
+      return;
+    case Found::Bad:
+      diag(where + " " + read.fault + "; read as unset");
+      return;
+    case Found::Value:
+      break;
   }
-
-  std::string text;
-  if (const int err = readWholeFile(file_, text); err != 0) {
-    // A missing file (or data folder) is a first launch, not a fault.
-    if (err != ENOENT && err != ENOTDIR) {
-      diag("box file " + file_.string() + " unreadable (" + osError(err) + "); read as unset");
-    }
+  box_format::Reading reading = box_format::parse(read.text, name_);
+  if (!reading.value) {
+    found_ = Found::Bad;
+    diag(where + " " + reading.fault + "; read as unset");
     return;
   }
-  const std::string where = "box file " + file_.string();
-  if (text.find_first_not_of(" \t\r\n") == text.npos) {
-    diag(where + " is empty; read as unset");
-    return;
-  }
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    if (e.byte > text.size()) {
-      diag(where + " is truncated; read as unset");
-    } else {
-      diag(where + " is not valid JSON (byte " + std::to_string(e.byte) + "); read as unset");
-    }
-    return;
-  }
-  if (!doc.is_object()) {
-    diag(where + " holds a " + doc.type_name() + ", not an object; read as unset");
-    return;
-  }
-  for (const auto& [key, value] : doc.items()) {
-    if (const std::string fault = valueFault(value); !fault.empty()) {
-      diag(where + ": key \"" + key + "\" " + fault + "; read as unset");
-      continue;
-    }
-    values_[key] = value.get<std::int64_t>();
-  }
+  value_ = reading.value;
 }
 
-std::optional<std::int64_t> Box::get(std::string_view key) const {
-  const auto it = values_.find(key);
-  if (it == values_.end()) return std::nullopt;
-  return it->second;
-}
-
-void Box::set(std::string_view key, std::int64_t value) {
+void Box::set(std::int64_t value) {
   if (value < kMinValue || value > kMaxValue) {
-    diag("box " + name_ + ": value " + std::to_string(value) + " for key \"" + std::string(key) +
-         "\" refused, outside 0.." + std::to_string(kMaxValue));
+    diag("box " + quotedText(name_) + ": value " + std::to_string(value) + " refused, outside 0.." +
+         std::to_string(kMaxValue));
     return;
   }
-  const auto it = values_.find(key);
-  if (it != values_.end()) {
-    it->second = value;
-  } else {
-    values_.emplace(std::string(key), value);
-  }
+  value_ = value;
 }
 
 bool Box::save() {
   if (file_.empty()) {
-    diag("box \"" + name_ + "\" not saved: its name is not a plain file name");
+    diag("box " + quotedText(name_) + " not saved: its name is not a plain file name");
     return false;
   }
-  const std::filesystem::path tmp = tmpPathOf(file_);
+  const std::string where = "box file " + printable(file_.string());
+  if (found_ == Found::Unreadable) {
+    diag(where + " not saved: it could not be read, so it is left as it is");
+    return false;
+  }
+  if (!value_) return true;  // nothing to keep
   const auto fail = [&](const char* step, int err) {
-    diag("box file " + file_.string() + " not saved (" + step + "): " + osError(err));
+    diag(where + " not saved (" + step + "): " + osError(err));
     return false;
   };
 
-  const int fd = openRetrying(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // NOTE: created exclusively and never through a link, so a file planted under the name cannot
+  // redirect the write, and a name of this process's own so two games never share one.
+  std::filesystem::path tmp;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    tmp = store_.nextTemporary(file_);
+    fd = openRetrying(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) return fail("creating the temporary file", errno);
   const auto abandon = [&](const char* step, int err) {
     ::close(fd);
     ::unlink(tmp.c_str());
     return fail(step, err);
   };
-  if (const int err = writeAll(fd, serialise(values_)); err != 0) return abandon("writing", err);
+  if (const int err = writeAll(fd, box_format::format(name_, *value_)); err != 0) {
+    return abandon("writing", err);
+  }
   if (fsyncRetrying(fd) != 0) return abandon("syncing", errno);
   // NOTE: Linux frees the descriptor even when close reports EINTR, so it is never retried.
   if (::close(fd) != 0 && errno != EINTR) {
@@ -210,6 +276,7 @@ bool Box::save() {
     ::unlink(tmp.c_str());
     return fail("renaming into place", err);
   }
+  found_ = Found::Value;
 
   // The rename is durable only once the folder's entry is on disk too.
   std::filesystem::path dir = file_.parent_path();
@@ -227,15 +294,22 @@ bool Box::save() {
 BoxStore::BoxStore(std::filesystem::path dir) : dir_(std::move(dir)) {
   std::error_code ec;
   std::filesystem::create_directories(dir_, ec);
-  if (ec) diag("cannot create data folder " + dir_.string() + ": " + ec.message());
+  if (ec) diag("cannot create data folder " + printable(dir_.string()) + ": " + ec.message());
 }
 
 Box& BoxStore::open(std::string_view name) {
   if (const auto it = boxes_.find(name); it != boxes_.end()) return *it->second;
   // Box's constructor is private to the store, so make_unique cannot reach it.
-  std::unique_ptr<Box> box(new Box(dir_, std::string(name)));
+  std::unique_ptr<Box> box(new Box(*this, std::string(name)));
   box->load();
   return *boxes_.emplace(std::string(name), std::move(box)).first->second;
+}
+
+std::filesystem::path BoxStore::nextTemporary(const std::filesystem::path& file) {
+  std::filesystem::path tmp = file;
+  tmp += "." + std::to_string(::getpid()) + "." + std::to_string(++temporaries_) +
+         std::string(kTmpSuffix);
+  return tmp;
 }
 
 }  // namespace rt

@@ -1,4 +1,4 @@
-// Named boxes of whole numbers, one small JSON file each, saved atomically and durably.
+// Named boxes of one whole number each, one small JSON file each, saved atomically and durably.
 #pragma once
 
 #include <cstdint>
@@ -11,32 +11,49 @@
 
 namespace rt {
 
-// One JSON file <dir>/<name>.json holding {"<key>":<whole number>,...}.
+class BoxStore;
+
+// One file <dir>/<name>.json holding {"<name>":<whole number>}.
 class Box {
  public:
   // Only these values survive a save and a fresh read.
   static constexpr std::int64_t kMinValue = 0;
   static constexpr std::int64_t kMaxValue = 2147483647;
+  // A box is a few bytes; a file larger than this is not one.
+  static constexpr std::size_t kMaxFileBytes = 4096;
+
+  // What opening found in the file.
+  enum class Found {
+    Value,      // a box holding its value
+    Missing,    // no file: a first launch
+    Bad,        // something that is not a box (said once); the next save replaces it
+    Unreadable  // the file could not be read (said once); it is left as it is this run
+  };
 
   Box(const Box&) = delete;
   Box& operator=(const Box&) = delete;
 
   const std::string& name() const { return name_; }
-  // Absent when unset, or when the file held something unreadable under this key.
-  std::optional<std::int64_t> get(std::string_view key) const;
+  Found found() const { return found_; }
+  // Absent until set when the file held no value.
+  std::optional<std::int64_t> get() const { return value_; }
   // In memory only; a value outside kMinValue..kMaxValue is refused with a diagnostic.
-  void set(std::string_view key, std::int64_t value);
-  // Atomic and durable. False (and one diagnostic) on failure; the values in memory stand.
+  void set(std::int64_t value);
+  // Atomic and durable. False (and one diagnostic) on failure; the value in memory stands.
+  // A box whose file could not be read is never saved over, so nothing stored is lost.
   bool save();
 
  private:
   friend class BoxStore;
-  Box(const std::filesystem::path& dir, std::string name);
+  Box(BoxStore& store, std::string name);
+  void removeLeftovers() const;
   void load();
 
+  BoxStore& store_;
   std::string name_;
   std::filesystem::path file_;  // empty when the name is not a plain file name
-  std::map<std::string, std::int64_t, std::less<>> values_;
+  Found found_ = Found::Missing;
+  std::optional<std::int64_t> value_;
 };
 
 class BoxStore {
@@ -52,8 +69,13 @@ class BoxStore {
   const std::filesystem::path& dir() const { return dir_; }
 
  private:
+  friend class Box;
+  // A temporary file name no other save of this process has used.
+  std::filesystem::path nextTemporary(const std::filesystem::path& file);
+
   std::filesystem::path dir_;
   std::map<std::string, std::unique_ptr<Box>, std::less<>> boxes_;
+  unsigned long long temporaries_ = 0;
 };
 
 }  // namespace rt

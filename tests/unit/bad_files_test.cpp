@@ -70,7 +70,7 @@ TEST(BadFiles, ADamagedBoxReadsAsAValidCounterOrAsAbsent) {
     std::ofstream(dir.path() / "skips.json", std::ios::binary) << mutate(good, rng);
     testing::internal::CaptureStderr();
     rt::BoxStore store(dir.path());
-    const auto value = store.open("skips").get("skips");
+    const auto value = store.open("skips").get();
     testing::internal::GetCapturedStderr();
     if (value) {
       ASSERT_GE(*value, 0);

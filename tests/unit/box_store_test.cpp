@@ -5,12 +5,15 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <new>
 #include <random>
@@ -51,29 +54,26 @@ TEST_F(BoxStoreTest, SavedValuesReadBackFromAFreshStoreAsExactBytes) {
   {
     rt::BoxStore store(dir_.path());
     rt::Box& one = store.open("skips");
-    one.set("skips", 5);
+    EXPECT_EQ(one.found(), rt::Box::Found::Missing);
+    one.set(5);
     EXPECT_TRUE(one.save());
     EXPECT_EQ(readFile(file("skips.json")), "{\"skips\":5}\n");
-    one.set("skips", 12);
+    one.set(12);
     EXPECT_TRUE(one.save());
 
-    rt::Box& several = store.open("mixed");
-    several.set("zeta", 2147483647);  // set out of order: the file lists keys sorted
-    several.set("alpha", 0);
-    several.set("mid", 31);
-    EXPECT_TRUE(several.save());
+    rt::Box& largest = store.open("hints");
+    largest.set(2147483647);
+    EXPECT_TRUE(largest.save());
   }
   EXPECT_EQ(readFile(file("skips.json")), "{\"skips\":12}\n");
-  EXPECT_EQ(readFile(file("mixed.json")), "{\"alpha\":0,\"mid\":31,\"zeta\":2147483647}\n");
-  EXPECT_FALSE(fs::exists(file("skips.json.tmp")));
+  EXPECT_EQ(readFile(file("hints.json")), "{\"hints\":2147483647}\n");
+  EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir_.path()), {}).size(), 2u)
+      << "no temporary file stays behind";
 
   rt::BoxStore fresh(dir_.path());
-  EXPECT_EQ(fresh.open("skips").get("skips"), 12);
-  rt::Box& mixed = fresh.open("mixed");
-  EXPECT_EQ(mixed.get("alpha"), 0);
-  EXPECT_EQ(mixed.get("mid"), 31);
-  EXPECT_EQ(mixed.get("zeta"), 2147483647);
-  EXPECT_EQ(mixed.get("skips"), std::nullopt);
+  EXPECT_EQ(fresh.open("skips").get(), 12);
+  EXPECT_EQ(fresh.open("skips").found(), rt::Box::Found::Value);
+  EXPECT_EQ(fresh.open("hints").get(), 2147483647);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
@@ -86,38 +86,54 @@ TEST_F(BoxStoreTest, OpenReadsTheFileOnceAndKeepsOneBoxPerName) {
   rt::Box& again = store.open("hints");
   EXPECT_EQ(&first, &again);
   EXPECT_EQ(again.name(), "hints");
-  EXPECT_EQ(again.get("hints"), 3);
+  EXPECT_EQ(again.get(), 3);
 }
 
 TEST_F(BoxStoreTest, MissingFileIsSilentAndCreatesNothing) {
   testing::internal::CaptureStderr();
   rt::BoxStore store(dir_.path() / "new" / "nested");
-  EXPECT_EQ(store.open("skips").get("skips"), std::nullopt);
+  EXPECT_EQ(store.open("skips").get(), std::nullopt);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_TRUE(fs::is_directory(dir_.path() / "new" / "nested"));
   EXPECT_TRUE(fs::is_empty(dir_.path() / "new" / "nested"));
 }
 
-TEST_F(BoxStoreTest, LeftoverTemporaryFileIsRemovedOnOpen) {
+TEST_F(BoxStoreTest, LeftoverTemporaryFilesOfTheBoxAreRemovedOnOpenAndNothingElse) {
   writeFile(file("skips.json"), "{\"skips\":3}\n");
-  writeFile(file("skips.json.tmp"), "{\"skips\":9");  // a save cut short
+  writeFile(file("skips.json.tmp"), "{\"skips\":9");  // the old form, a save cut short
+  // A process that has gone (pids are below 2^22 on Linux) and one that is running: this one.
+  writeFile(file("skips.json.99999999.1.tmp"), "{\"skips\":8");
+  const std::string ours = "skips.json." + std::to_string(::getppid()) + ".4.tmp";
+  writeFile(file(ours), "{\"skips\":7");
+  writeFile(file("hints.json.tmp"), "another box's");
+  writeFile(file("skips.json.notes.tmp"), "not a temporary file of ours");
+  fs::create_symlink(file("skips.json"), file("skips.json.77777777.2.tmp"));
+
   testing::internal::CaptureStderr();
   rt::BoxStore store(dir_.path());
-  EXPECT_EQ(store.open("skips").get("skips"), 3);
+  EXPECT_EQ(store.open("skips").get(), 3);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_FALSE(fs::exists(file("skips.json.tmp")));
+  EXPECT_FALSE(fs::exists(file("skips.json.99999999.1.tmp")));
+  EXPECT_FALSE(fs::is_symlink(file("skips.json.77777777.2.tmp")));
+  EXPECT_EQ(readFile(file("skips.json")), "{\"skips\":3}\n") << "the link's target stays";
+  EXPECT_TRUE(fs::exists(file(ours))) << "a running game's save in progress is not touched";
+  EXPECT_TRUE(fs::exists(file("hints.json.tmp")));
+  EXPECT_TRUE(fs::exists(file("skips.json.notes.tmp")));
 }
 
 struct ContentCase {
   const char* label;
   std::string content;
-  std::optional<std::int64_t> skips;  // what key "skips" reads as
+  std::optional<std::int64_t> skips;  // what the box "skips" reads as
   const char* fault;                  // expected in the one diagnostic; nullptr: none
 };
 
-TEST_F(BoxStoreTest, ContentIsReadOnlyAsWholeNumbersInRangeAndBadFilesAreRewrittenClean) {
+TEST_F(BoxStoreTest, OnlyTheBoxsOwnKeyWithAWholeNumberInRangeIsReadAndBadFilesAreRewrittenClean) {
+  const std::string digits400(400, '9');
   const std::vector<ContentCase> cases = {
       {"zero", "{\"skips\":0}\n", 0, nullptr},
+      {"minus zero", "{\"skips\":-0}\n", 0, nullptr},
       {"largest", "{\"skips\":2147483647}", 2147483647, nullptr},
       {"spaced", " { \"skips\" : 7 }\n\n", 7, nullptr},
       {"empty", "", std::nullopt, "empty"},
@@ -128,6 +144,10 @@ TEST_F(BoxStoreTest, ContentIsReadOnlyAsWholeNumbersInRangeAndBadFilesAreRewritt
       {"binary", std::string("\0\xff\x01", 3), std::nullopt, "not valid JSON"},
       {"array", "[4]\n", std::nullopt, "not an object"},
       {"bare number", "4\n", std::nullopt, "not an object"},
+      {"no key", "{}\n", std::nullopt, "has no key \"skips\""},
+      {"another box's key", "{\"hint\":5}\n", std::nullopt, "the key \"hint\", not \"skips\""},
+      {"a foreign key beside its own", "{\"other\":1,\"skips\":3}", std::nullopt, "2 keys"},
+      {"its key twice", "{\"skips\":3,\"skips\":4}", std::nullopt, "2 keys"},
       {"string", "{\"skips\":\"4\"}", std::nullopt, "string"},
       {"null", "{\"skips\":null}", std::nullopt, "null"},
       {"boolean", "{\"skips\":true}", std::nullopt, "boolean"},
@@ -135,9 +155,15 @@ TEST_F(BoxStoreTest, ContentIsReadOnlyAsWholeNumbersInRangeAndBadFilesAreRewritt
       {"negative", "{\"skips\":-1}", std::nullopt, "below 0"},
       {"too big", "{\"skips\":2147483648}", std::nullopt, "above 2147483647"},
       {"past 64 bits", "{\"skips\":99999999999999999999}", std::nullopt, "not a whole number"},
+      {"past a double", "{\"skips\":1e999}", std::nullopt, "too large"},
+      {"past a double, negative", "{\"skips\":-1e999}", std::nullopt, "too large"},
+      {"400 digits", "{\"skips\":" + digits400 + "}", std::nullopt, "too large"},
       {"fraction", "{\"skips\":4.5}", std::nullopt, "not a whole number"},
       {"float form", "{\"skips\":4.0}", std::nullopt, "not a whole number"},
-      {"good key beside a bad one", "{\"other\":\"x\",\"skips\":3}", 3, "\"other\""},
+      {"over the size of a box", "{\"skips\":4}" + std::string(5000, ' '), std::nullopt,
+       "5011 bytes"},
+      {"a key that forges a line", "{\"x\\nkestrand: \\u001b[31mforged\":1}", std::nullopt,
+       "\"x\\x0Akestrand: \\x1B[31mforged\""},
   };
   for (const ContentCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -148,23 +174,109 @@ TEST_F(BoxStoreTest, ContentIsReadOnlyAsWholeNumbersInRangeAndBadFilesAreRewritt
     testing::internal::CaptureStderr();
     rt::BoxStore store(dir.path());
     rt::Box& box = store.open("skips");
-    const std::vector<std::string> diagnostics = lines(testing::internal::GetCapturedStderr());
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::vector<std::string> diagnostics = lines(said);
 
-    EXPECT_EQ(box.get("skips"), c.skips);
+    EXPECT_EQ(box.get(), c.skips);
     if (c.fault == nullptr) {
+      EXPECT_EQ(box.found(), rt::Box::Found::Value);
       EXPECT_TRUE(diagnostics.empty());
       continue;
     }
-    ASSERT_EQ(diagnostics.size(), 1u);
+    EXPECT_EQ(box.found(), rt::Box::Found::Bad);
+    ASSERT_EQ(diagnostics.size(), 1u) << said;
     EXPECT_EQ(diagnostics[0].rfind("kestrand: ", 0), 0u) << diagnostics[0];
     EXPECT_NE(diagnostics[0].find(path.string()), std::string::npos) << diagnostics[0];
     EXPECT_NE(diagnostics[0].find(c.fault), std::string::npos) << diagnostics[0];
+    EXPECT_EQ(diagnostics[0].find('\x1b'), std::string::npos) << "no raw escape reaches a terminal";
 
-    box.set("skips", box.get("skips").value_or(5));
+    box.set(5);
     EXPECT_TRUE(box.save());
-    const std::string clean = "{\"skips\":" + std::to_string(box.get("skips").value_or(-1)) + "}\n";
-    EXPECT_EQ(readFile(path), clean);
+    EXPECT_EQ(readFile(path), "{\"skips\":5}\n");
   }
+}
+
+// Things at the box's name that are not files one can read a few bytes from: each is read as
+// unset at once (no hang, no unbounded read) and the next save puts a regular file there.
+TEST_F(BoxStoreTest, ABoxThatIsNotARegularFileReadsAsUnsetAndIsReplacedByTheNextSave) {
+  struct Case {
+    const char* label;
+    std::function<void(const fs::path&)> plant;
+    const char* fault;
+  };
+  const std::vector<Case> cases = {
+      {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "a pipe"},
+      {"a link to an endless device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       "a device"},
+      {"a link to itself", [](const fs::path& p) { fs::create_symlink(p.filename(), p); },
+       "not a regular file"},
+      {"a folder (empty)", [](const fs::path& p) { fs::create_directory(p); }, "a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const TempDir dir;
+    const fs::path path = dir.path() / "skips.json";
+    c.plant(path);
+
+    testing::internal::CaptureStderr();
+    rt::BoxStore store(dir.path());
+    rt::Box& box = store.open("skips");
+    const std::vector<std::string> diagnostics = lines(testing::internal::GetCapturedStderr());
+    EXPECT_EQ(box.get(), std::nullopt);
+    EXPECT_EQ(box.found(), rt::Box::Found::Bad);
+    ASSERT_EQ(diagnostics.size(), 1u);
+    EXPECT_NE(diagnostics[0].find(c.fault), std::string::npos) << diagnostics[0];
+
+    if (fs::is_directory(fs::symlink_status(path))) continue;  // rename cannot replace a folder
+    box.set(5);
+    EXPECT_TRUE(box.save());
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+    EXPECT_EQ(readFile(path), "{\"skips\":5}\n");
+  }
+}
+
+// Lowers the limit of open files so that the next open fails with EMFILE, as a busy process
+// would see; restores it when done.
+class OpenFilesExhausted {
+ public:
+  OpenFilesExhausted() {
+    ::getrlimit(RLIMIT_NOFILE, &saved_);
+    const int lowestFree = ::dup(0);
+    ::close(lowestFree);
+    rlimit tight = saved_;
+    tight.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ::setrlimit(RLIMIT_NOFILE, &tight);
+  }
+  ~OpenFilesExhausted() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+
+ private:
+  rlimit saved_{};
+};
+
+TEST_F(BoxStoreTest, ABoxThatCannotBeReadIsLeftAsItIsForTheWholeRun) {
+  writeFile(file("skips.json"), "{\"skips\":49}\n");
+  testing::internal::CaptureStderr();
+  rt::BoxStore store(dir_.path());
+  rt::Box* box = nullptr;
+  {
+    const OpenFilesExhausted busy;
+    box = &store.open("skips");
+  }
+  EXPECT_EQ(box->found(), rt::Box::Found::Unreadable);
+  EXPECT_EQ(box->get(), std::nullopt);
+  box->set(5);
+  EXPECT_FALSE(box->save());
+  box->set(4);
+  EXPECT_FALSE(box->save());
+  const std::vector<std::string> diagnostics = lines(testing::internal::GetCapturedStderr());
+  ASSERT_EQ(diagnostics.size(), 3u);
+  EXPECT_NE(diagnostics[0].find(std::error_code(EMFILE, std::generic_category()).message()),
+            std::string::npos)
+      << diagnostics[0];
+  EXPECT_NE(diagnostics[0].find("left as it is"), std::string::npos) << diagnostics[0];
+  EXPECT_NE(diagnostics[1].find("not saved"), std::string::npos) << diagnostics[1];
+  EXPECT_EQ(readFile(file("skips.json")), "{\"skips\":49}\n");
+  EXPECT_EQ(box->get(), 4) << "the game goes on with the value in memory";
 }
 
 TEST_F(BoxStoreTest, SaveFailsCleanlyWhenTheFolderCannotExist) {
@@ -179,7 +291,7 @@ TEST_F(BoxStoreTest, SaveFailsCleanlyWhenTheFolderCannotExist) {
 
   testing::internal::CaptureStderr();
   rt::Box& box = store.open("skips");  // nothing there to read: silent, like a first launch
-  box.set("skips", 4);
+  box.set(4);
   EXPECT_FALSE(box.save());
   const std::vector<std::string> saved = lines(testing::internal::GetCapturedStderr());
   ASSERT_EQ(saved.size(), 1u);
@@ -188,14 +300,14 @@ TEST_F(BoxStoreTest, SaveFailsCleanlyWhenTheFolderCannotExist) {
   EXPECT_NE(saved[0].find(std::error_code(ENOTDIR, std::generic_category()).message()),
             std::string::npos)
       << saved[0];
-  EXPECT_EQ(box.get("skips"), 4);
+  EXPECT_EQ(box.get(), 4);
 }
 
 TEST_F(BoxStoreTest, FailedRenameLeavesTheOldStateAndNoTemporaryFile) {
   fs::create_directories(file("skips.json") / "in-the-way");  // a folder where the file goes
   rt::BoxStore store(dir_.path());
   rt::Box& box = store.open("skips");
-  box.set("skips", 8);
+  box.set(8);
 
   testing::internal::CaptureStderr();
   EXPECT_FALSE(box.save());
@@ -203,20 +315,21 @@ TEST_F(BoxStoreTest, FailedRenameLeavesTheOldStateAndNoTemporaryFile) {
   ASSERT_EQ(saved.size(), 1u);
   EXPECT_NE(saved[0].find(file("skips.json").string()), std::string::npos) << saved[0];
   EXPECT_NE(saved[0].find("renam"), std::string::npos) << saved[0];
-  EXPECT_FALSE(fs::exists(file("skips.json.tmp")));
+  EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir_.path()), {}).size(), 1u)
+      << "no temporary file stays behind";
   EXPECT_TRUE(fs::is_directory(file("skips.json") / "in-the-way"));
-  EXPECT_EQ(box.get("skips"), 8);
+  EXPECT_EQ(box.get(), 8);
 }
 
 TEST_F(BoxStoreTest, OutOfRangeValuesAreRefusedAndTheOldValueStands) {
   rt::BoxStore store(dir_.path());
   rt::Box& box = store.open("skips");
-  box.set("skips", 6);
+  box.set(6);
   testing::internal::CaptureStderr();
-  box.set("skips", -1);
-  box.set("skips", std::int64_t{2147483648});
+  box.set(-1);
+  box.set(std::int64_t{2147483648});
   EXPECT_EQ(lines(testing::internal::GetCapturedStderr()).size(), 2u);
-  EXPECT_EQ(box.get("skips"), 6);
+  EXPECT_EQ(box.get(), 6);
 }
 
 TEST_F(BoxStoreTest, BoxNamesCannotReachOutsideTheFolder) {
@@ -224,7 +337,7 @@ TEST_F(BoxStoreTest, BoxNamesCannotReachOutsideTheFolder) {
   rt::BoxStore store(inner);
   testing::internal::CaptureStderr();
   rt::Box& box = store.open("../escaped");
-  box.set("n", 1);
+  box.set(1);
   EXPECT_FALSE(box.save());
   EXPECT_EQ(lines(testing::internal::GetCapturedStderr()).size(), 2u);
   EXPECT_FALSE(fs::exists(dir_.path() / "escaped.json"));
@@ -243,12 +356,12 @@ static_assert(std::atomic<std::int64_t>::is_always_lock_free);
   try {
     rt::BoxStore store(dir);
     rt::Box& box = store.open("crash");
-    std::int64_t value = box.get("n").value_or(0);
+    std::int64_t value = box.get().value_or(0);
     progress.ready.store(true);
     for (;;) {
       ++value;
       progress.saving.store(value);
-      box.set("n", value);
+      box.set(value);
       if (box.save()) progress.saved.store(value);
     }
   } catch (...) {
@@ -264,7 +377,7 @@ TEST_F(BoxStoreTest, KilledMidSaveTheBoxHoldsTheOldOrTheNewValue) {
   {
     rt::BoxStore store(dir_.path());
     rt::Box& box = store.open("crash");
-    box.set("n", 1);
+    box.set(1);
     ASSERT_TRUE(box.save());
   }
 
@@ -294,7 +407,7 @@ TEST_F(BoxStoreTest, KilledMidSaveTheBoxHoldsTheOldOrTheNewValue) {
 
     testing::internal::CaptureStderr();
     rt::BoxStore fresh(dir_.path());
-    const std::optional<std::int64_t> value = fresh.open("crash").get("n");
+    const std::optional<std::int64_t> value = fresh.open("crash").get();
     const std::string diagnostics = testing::internal::GetCapturedStderr();
     const std::int64_t saving = progress->saving.load();
     const std::int64_t saved = progress->saved.load();

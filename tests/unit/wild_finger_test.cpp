@@ -77,7 +77,7 @@ TEST_F(WildFingerTest, RandomTouchesNeverBreakTheGame) {
   EXPECT_GE(ads.shows(), 5) << "and played on past question 8 several times";
   for (const char* box : {"skips", "removes", "hints"}) {
     rt::BoxStore fresh(dataDir());
-    const auto value = fresh.open(box).get(box);
+    const auto value = fresh.open(box).get();
     ASSERT_TRUE(value.has_value()) << box;
     EXPECT_GE(*value, 0);
   }
