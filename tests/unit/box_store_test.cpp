@@ -344,6 +344,41 @@ TEST_F(BoxStoreTest, BoxNamesCannotReachOutsideTheFolder) {
   EXPECT_TRUE(fs::is_empty(inner));
 }
 
+// Two games on one folder: each save goes through a temporary file of its own, so neither can
+// take the other's half-written file into place or rename it away.
+TEST_F(BoxStoreTest, TwoProcessesSavingOneBoxNeverLoseASaveOrCorruptIt) {
+  constexpr int kSaves = 400;
+  std::vector<pid_t> writers;
+  for (int w = 0; w < 2; ++w) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int failed = 0;
+      {
+        rt::BoxStore store(dir_.path());
+        rt::Box& box = store.open("shared");
+        for (int n = 1; n <= kSaves; ++n) {
+          box.set(w * 1000000 + n);
+          if (!box.save()) ++failed;
+        }
+      }
+      ::_exit(failed > 255 ? 255 : failed);
+    }
+    writers.push_back(child);
+  }
+  for (const pid_t child : writers) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "saves that failed in one writer";
+  }
+  rt::BoxStore fresh(dir_.path());
+  const std::optional<std::int64_t> last = fresh.open("shared").get();
+  ASSERT_TRUE(last.has_value());
+  EXPECT_TRUE(*last == kSaves || *last == 1000000 + kSaves) << *last;
+  EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(dir_.path()), {}).size(), 1u);
+}
+
 // What the killed writer had got to, in memory shared across fork().
 struct WriterProgress {
   std::atomic<bool> ready{false};       // the box is open and the saves begin

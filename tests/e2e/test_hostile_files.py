@@ -1,0 +1,118 @@
+"""Hostile data folders and failing file calls, through the real binary: the game starts, says
+what it found on stderr (every line behind "kestrand: "), and never loses or corrupts a box."""
+import os
+import stat
+import tempfile
+import unittest
+from pathlib import Path
+
+import kestrand_e2e as e2e
+from kestrand_e2e import run_game
+
+FRESH = ["nil", "nil", "nil", "5", "5", "5"]
+
+
+def data_folder():
+    return Path(tempfile.mkdtemp(prefix="kestrand-data-"))
+
+
+def seam_env(**variables):
+    """Preloads the fault seam (built beside the tests) with its settings."""
+    seam = os.environ.get("KESTRAND_FAULT_SEAM")
+    if not seam:
+        raise unittest.SkipTest("KESTRAND_FAULT_SEAM is not set (run through CTest)")
+    env = {"LD_PRELOAD": seam, "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") +
+           ":verify_asan_link_order=0"}
+    env.update({"KESTRAND_SEAM_" + k.upper(): str(v) for k, v in variables.items()})
+    return env
+
+
+class HostileBoxes(unittest.TestCase):
+    def assert_clean_lines(self, run):
+        for line in run.stderr:
+            self.assertTrue(line.startswith("kestrand: "), line)
+            self.assertNotIn("\x1b", line)
+
+    def test_what_is_not_a_small_regular_file_reads_as_unset_and_is_replaced(self):
+        data = data_folder()
+        os.mkfifo(data / "skips.json")  # once hung start-up for ever
+        os.symlink("/dev/zero", data / "removes.json")  # once read until memory ran out
+        with open(data / "hints.json", "wb") as f:
+            f.truncate(100 * 1024 * 1024)  # a box is a few bytes
+        run = run_game(["expect-screen start"], data_dir=data, timeout=60)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(run.stdout[:6], FRESH)
+        for name, what in (("skips", "a pipe"), ("removes", "a device"), ("hints", "bytes")):
+            path = data / f"{name}.json"
+            self.assertTrue(stat.S_ISREG(os.lstat(path).st_mode), name)
+            self.assertEqual(run.box(name), '{"%s":5}\n' % name)
+            said = [d for d in run.diagnostics() if f"{name}.json" in d]
+            self.assertEqual(len(said), 1, run.stderr)
+            self.assertIn(what, said[0])
+        self.assert_clean_lines(run)
+
+    def test_contents_that_are_not_exactly_a_box_read_as_unset_and_are_rewritten(self):
+        cases = {
+            '{"hints":1e999}': "too large",  # once stopped the game at every start
+            '{"hints":%s}' % ("7" * 400): "too large",
+            '{}': 'no key "hints"',
+            '{"hint":5}': 'the key "hint", not "hints"',
+            '{"hint":5,"hints":49}': "2 keys",
+            '{"x\\nkestrand: forged\\u001b[2J":1}': "\\x0Akestrand: forged\\x1B[2J",
+        }
+        for content, fault in cases.items():
+            with self.subTest(content=content[:40]):
+                data = data_folder()
+                (data / "hints.json").write_text(content)
+                run = run_game([], data_dir=data)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                self.assertEqual(run.stdout[:6], ["nil"] * 3 + ["5"] * 3)
+                self.assertEqual(run.box("hints"), '{"hints":5}\n')
+                said = [d for d in run.diagnostics() if "hints.json" in d]
+                self.assertEqual(len(said), 1, run.stderr)
+                self.assertIn(fault, said[0])
+                self.assert_clean_lines(run)
+
+    def test_minus_zero_is_zero(self):
+        data = data_folder()
+        (data / "skips.json").write_text('{"skips":-0}\n')
+        run = run_game([], data_dir=data)
+        self.assertEqual(run.stdout[:4], ["0", "nil", "nil", "5"])
+        self.assertEqual([d for d in run.diagnostics() if "skips" in d], [])
+        self.assertEqual(run.box("skips"), '{"skips":-0}\n')
+
+    def test_a_link_planted_at_a_temporary_name_is_removed_and_its_target_kept(self):
+        data = data_folder()
+        victim = data_folder() / "precious.txt"
+        victim.write_text("keep me\n")
+        for name in ("skips", "removes", "hints"):
+            os.symlink(victim, data / f"{name}.json.tmp")
+        run = run_game([], data_dir=data)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(victim.read_text(), "keep me\n")
+        self.assertEqual(sorted(p.name for p in data.iterdir()),
+                         ["hints.json", "removes.json", "skips.json"])
+
+
+class FailingFileCalls(unittest.TestCase):
+    def test_a_read_only_folder_says_nothing_when_there_is_nothing_to_remove(self):
+        data = data_folder()
+        for name, value in (("skips", 4), ("removes", 3), ("hints", 2)):
+            (data / f"{name}.json").write_text('{"%s":%d}\n' % (name, value))
+        run = run_game([], data_dir=data, env=seam_env(readonly=data))
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(run.stdout[:3], ["4", "3", "2"])
+        self.assertEqual([d for d in run.diagnostics() if "data" in d or ".json" in d], [])
+
+    def test_a_read_only_folder_names_a_leftover_it_cannot_remove_once(self):
+        data = data_folder()
+        (data / "skips.json").write_text('{"skips":4}\n')
+        (data / "skips.json.tmp").write_text("cut short")
+        run = run_game([], data_dir=data, env=seam_env(readonly=data))
+        said = [d for d in run.diagnostics() if "leftover" in d]
+        self.assertEqual(len(said), 1, run.stderr)
+        self.assertIn("skips.json.tmp", said[0])
+
+
+if __name__ == "__main__":
+    e2e.main()
