@@ -55,7 +55,9 @@ Reading parse(std::string_view text, std::string_view key) {
     return {std::nullopt, "holds " + std::to_string(topKeys) + " keys, where only " +
                               quotedText(key) + " belongs"};
   }
-  const auto& [found, value] = *doc.items().begin();
+  const auto only = doc.cbegin();
+  const std::string& found = only.key();
+  const json& value = only.value();
   if (found != key)
     return {std::nullopt, "holds the key " + quotedText(found) + ", not " + quotedText(key)};
   if (std::string fault = valueFault(value); !fault.empty()) {

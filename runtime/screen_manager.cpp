@@ -12,8 +12,19 @@ ScreenManager::ScreenManager(Group& screenLayer, RoundRect& fadeCurtain, Schedul
 
 ScreenManager::~ScreenManager() = default;
 
-void ScreenManager::add(std::string name, Factory factory) {
+void ScreenManager::add(std::string name, Factory factory, Availability availability) {
+  if (availability) {
+    availability_[name] = std::move(availability);
+  } else {
+    availability_.erase(name);
+  }
   factories_[std::move(name)] = std::move(factory);
+}
+
+std::string ScreenManager::unavailable(const std::string& name) const {
+  if (!has(name)) return "there is no such screen";
+  const auto it = availability_.find(name);
+  return it == availability_.end() ? std::string() : it->second();
 }
 
 void ScreenManager::goTo(const std::string& name, Transition transition) {

@@ -27,12 +27,17 @@ struct Transition {
 class ScreenManager {
  public:
   using Factory = std::function<std::unique_ptr<Screen>()>;
+  // Why the screen cannot be entered at this moment, or empty when it can. The game's own
+  // changes never need it; a driver from outside (automation) asks before a change.
+  using Availability = std::function<std::string()>;
 
   ScreenManager(Group& screenLayer, RoundRect& fadeCurtain, Scheduler& scheduler);
   ~ScreenManager();
 
-  void add(std::string name, Factory factory);
+  void add(std::string name, Factory factory, Availability availability = {});
   bool has(const std::string& name) const { return factories_.count(name) != 0; }
+  // Empty when `name` is registered and can be entered now.
+  std::string unavailable(const std::string& name) const;
 
   void goTo(const std::string& name, Transition transition = {});
   void remove(const std::string& name);
@@ -69,6 +74,7 @@ class ScreenManager {
   RoundRect& curtain_;
   Scheduler& scheduler_;
   std::map<std::string, Factory> factories_;
+  std::map<std::string, Availability> availability_;
   std::map<std::string, std::unique_ptr<Screen>> loaded_;
   std::vector<std::unique_ptr<Screen>> graveyard_;
   std::optional<Request> request_;

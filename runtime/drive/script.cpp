@@ -47,6 +47,29 @@ std::string listed(const std::vector<std::string>& texts) {
   return out;
 }
 
+// One line into `line`; false at the end of the script. Throws DriveError when the script
+// cannot be read (a folder, an I/O error) or a line runs past any sensible length (a device).
+bool readLine(std::istream& script, std::string& line) {
+  constexpr std::size_t kLongestLine = 64 * 1024;
+  line.clear();
+  errno = 0;
+  for (;;) {
+    const std::istream::int_type c = script.get();
+    if (c == std::istream::traits_type::eof()) break;
+    if (c == '\n') return true;
+    if (line.size() == kLongestLine) {
+      throw DriveError("longer than " + std::to_string(kLongestLine) + " bytes");
+    }
+    line += static_cast<char>(c);
+  }
+  if (script.bad()) {
+    const int err = errno;
+    throw DriveError(std::string("cannot read the script") +
+                     (err != 0 ? std::string(": ") + std::strerror(err) : std::string()));
+  }
+  return !line.empty();
+}
+
 class Runner {
  public:
   Runner(Engine& engine, Backend& backend, const Options& options)
@@ -135,6 +158,9 @@ void Runner::execute(const Command& command) {
     }
     case Verb::Goto:
       if (!engine_.screens().has(arg)) throw DriveError("no screen named " + inQuotes(arg));
+      if (const std::string why = engine_.screens().unavailable(arg); !why.empty()) {
+        throw DriveError("cannot go to " + inQuotes(arg) + " now: " + why);
+      }
       engine_.run([&] { engine_.screens().goTo(arg); });
       break;
     case Verb::Screenshot:
@@ -173,8 +199,9 @@ int runScript(Engine& engine, Backend& backend, std::istream& script, const Opti
     return 1;
   }
   std::string line;
-  for (int number = 1; std::getline(script, line); ++number) {
+  for (int number = 1;; ++number) {
     try {
+      if (!readLine(script, line)) return 0;
       const auto command = parseLine(line);
       if (command && !runner.run(*command)) return 0;
     } catch (const DriveError& error) {
@@ -182,7 +209,6 @@ int runScript(Engine& engine, Backend& backend, std::istream& script, const Opti
       return 1;
     }
   }
-  return 0;
 }
 
 }  // namespace rt::drive

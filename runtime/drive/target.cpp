@@ -1,5 +1,8 @@
 #include "runtime/drive/target.h"
 
+#include <cmath>
+#include <optional>
+
 #include "runtime/drive/command.h"
 #include "runtime/drive/draw_order.h"
 #include "runtime/drive/drive_error.h"
@@ -51,9 +54,15 @@ Target parseTarget(std::string_view spec) {
     target.kind = Target::Kind::Image;
     target.value = std::string(spec.substr(kImagePrefix.size()));
   } else if (const std::size_t comma = spec.find(','); comma != std::string_view::npos) {
+    // Far enough past any screen to test what lies outside it, near enough to stay a float.
+    constexpr double kFarthest = 1'000'000;
+    const auto inReach = [](std::optional<double> v) { return v && std::abs(*v) <= kFarthest; };
     const auto x = parseNumber(spec.substr(0, comma));
     const auto y = parseNumber(spec.substr(comma + 1));
-    if (!x || !y) throw DriveError("\"" + std::string(spec) + "\" is not a point X,Y");
+    if (!inReach(x) || !inReach(y)) {
+      throw DriveError("\"" + std::string(spec) +
+                       "\" is not a point X,Y of numbers from -1000000 to 1000000");
+    }
     target.kind = Target::Kind::Point;
     target.x = static_cast<float>(*x);
     target.y = static_cast<float>(*y);

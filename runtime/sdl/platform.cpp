@@ -390,10 +390,18 @@ bool Platform::writeScreenshot(Engine& engine, const std::filesystem::path& png)
   if (!frame) return false;
   Owned<SDL_Surface> surface{SDL_CreateRGBSurfaceWithFormatFrom(
       frame->rgb.data(), frame->width, frame->height, 24, frame->width * 3, SDL_PIXELFORMAT_RGB24)};
-  if (!surface || IMG_SavePNG(surface.get(), png.c_str()) != 0) {
+  const auto failed = [&png] {
     diag("screenshot " + png.string() + " not written: " + IMG_GetError());
     return false;
-  }
+  };
+  if (!surface) return failed();
+  SDL_RWops* file = SDL_RWFromFile(png.c_str(), "wb");
+  if (file == nullptr) return failed();
+  // NOTE: a full disk often shows only when the buffered file is closed, and IMG_SavePNG
+  // ignores what closing says; so the file is closed here and its answer counts.
+  const bool saved = IMG_SavePNG_RW(surface.get(), file, 0) == 0;
+  const bool closed = SDL_RWclose(file) == 0;
+  if (!saved || !closed) return failed();
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <new>
 #include <random>
@@ -240,6 +241,9 @@ TEST_F(BoxStoreTest, ABoxThatIsNotARegularFileReadsAsUnsetAndIsReplacedByTheNext
 class OpenFilesExhausted {
  public:
   OpenFilesExhausted() {
+    // NOTE: the undefined-behaviour sanitizer checks a stream's type on its first use and needs
+    // a pipe to do so; with no descriptor left it would report a false fault, so use it first.
+    std::cerr.flush();
     ::getrlimit(RLIMIT_NOFILE, &saved_);
     const int lowestFree = ::dup(0);
     ::close(lowestFree);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -94,6 +96,9 @@ std::string line(int number, const std::string& what) {
 TEST_F(DriveTest, RunsEveryCommandAndNamesTheLineThatFails) {
   addScreen("home", [](rt::Screen& s) { s.view().addText("Hello", "arial", 40, 400, 700); });
   addScreen("other", {});
+  engine.screens().add(
+      "locked", [] { return std::make_unique<BuiltScreen>(nullptr, nullptr); },
+      [] { return std::string("it opens after a question"); });
   start("home");
   struct Case {
     std::string script;
@@ -122,14 +127,25 @@ TEST_F(DriveTest, RunsEveryCommandAndNamesTheLineThatFails) {
       {"wait 1e999", 1,
        line(1, "wait: \"1e999\" is not a number of milliseconds from 0 to 3600000")},
       {"wait 1e12", 1, line(1, "wait: \"1e12\" is not a number of milliseconds from 0 to 3600000")},
-      {"tap 10,x", 1, line(1, "\"10,x\" is not a point X,Y")},
-      {"down ,5", 1, line(1, "\",5\" is not a point X,Y")},
+      {"tap 10,x", 1, line(1, "\"10,x\" is not a point X,Y of numbers from -1000000 to 1000000")},
+      {"down ,5", 1, line(1, "\",5\" is not a point X,Y of numbers from -1000000 to 1000000")},
+      {"tap 1e300,1e300", 1,
+       line(1, "\"1e300,1e300\" is not a point X,Y of numbers from -1000000 to 1000000")},
+      {"tap 0,-1000000.5", 1,
+       line(1, "\"0,-1000000.5\" is not a point X,Y of numbers from -1000000 to 1000000")},
+      {"tap inf,0", 1, line(1, "\"inf,0\" is not a point X,Y of numbers from -1000000 to 1000000")},
+      {"up nan,nan", 1,
+       line(1, "\"nan,nan\" is not a point X,Y of numbers from -1000000 to 1000000")},
+      {"tap -1000000,1000000\ndown 5,1e-300", 0, ""},
       {"tap text:", 1, line(1, "\"text:\" names nothing")},
       {"up image:", 1, line(1, "\"image:\" names nothing")},
       {"tap nobody", 1, line(1, "no object named \"nobody\" on show")},
       {"wait 10\nexpect-screen other", 1,
        line(2, "expected screen \"other\", the current one is \"home\"")},
       {"goto nowhere", 1, line(1, "no screen named \"nowhere\"")},
+      {"goto locked\nexpect-screen locked", 1,
+       line(1, "cannot go to \"locked\" now: it opens after a question")},
+      {"wait 0\n" + std::string(70000, 'x'), 1, line(2, "longer than 65536 bytes")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -138,6 +154,34 @@ TEST_F(DriveTest, RunsEveryCommandAndNamesTheLineThatFails) {
     EXPECT_EQ(outcome.err, c.err);
     EXPECT_EQ(outcome.out, "");
   }
+}
+
+// A stream that fails as reading a folder or a bad disk does, after some good lines.
+class FailingBuffer : public std::streambuf {
+ public:
+  explicit FailingBuffer(std::string good) : good_(std::move(good)) {
+    setg(good_.data(), good_.data(), good_.data() + good_.size());
+  }
+
+ protected:
+  int_type underflow() override {
+    errno = EIO;
+    throw std::ios_base::failure("read error");
+  }
+
+ private:
+  std::string good_;
+};
+
+TEST_F(DriveTest, AScriptThatCannotBeReadFailsRatherThanEndingQuietly) {
+  addScreen("home", {});
+  start("home");
+  FailingBuffer buffer("expect-screen home\n");
+  std::istream script(&buffer);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(rt::drive::runScript(engine, backend, script, {0}), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            line(2, std::string("cannot read the script: ") + std::strerror(EIO)));
 }
 
 TEST_F(DriveTest, TargetsResolveToTheTopmostShownMatchAndTapThroughHitTesting) {
