@@ -100,19 +100,18 @@ int play(const kestrand::CommandLine& line) {
   rt::sdl::Platform& sdl = *platform;
   rt::DesktopNative native(line.platform.value_or(platform->platformName()), !line.headless,
                            [&sdl](const std::string& url) { sdl.openUrl(url); });
-  kestrand::GameState state;
-  kestrand::Game game(engine, platform->audio(), native, ads, random, console, *bank, state);
-  game.storeBaseUrl = kestrand::build::kStoreBaseUrl;
-  game.documentsDir = dataDir;
-  game.textMetrics = &sdl.textMetrics();
+  const kestrand::Services services{engine, platform->audio(), native,           ads,
+                                    random, console,           sdl.textMetrics()};
 
   // A player at a window sees where each advertisement would stand; automation never does.
   if (!line.headless && !line.driveFile) ads.showCards(engine, kestrand::fonts::kArial);
 
   rt::BoxStore boxes(dataDir);
-  kestrand::Session session;
-  kestrand::startUp(game, boxes, session,
-                    {kestrand::build::kAdIdAndroid, kestrand::build::kAdIdOther});
+  kestrand::GameState state;
+  const kestrand::Settings settings{{kestrand::build::kAdIdAndroid, kestrand::build::kAdIdOther},
+                                    kestrand::build::kStoreBaseUrl,
+                                    dataDir};
+  const auto session = kestrand::startUp(services, boxes, *bank, state, settings);
 
   if (!line.driveFile) {
     rt::runLoop(engine, sdl);

@@ -2,80 +2,79 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "screens/register_screens.h"
-#include "screens/reward_prompt.h"
 
 namespace kestrand {
 
 namespace {
 
 constexpr int kInitialCounter = 5;
+constexpr const char* kAppId = "com.fernwick.games.kestrand";
 
 std::string shown(std::optional<int> value) {
   return value ? std::to_string(*value) : std::string("nil");
 }
 
+// Each counter as stored, then the ones absent stored anew with their first value.
+void readCounters(LifelineStores& stores, GameState& state, rt::Console& console) {
+  struct Counter {
+    CounterStore& store;
+    int& left;
+    std::optional<int> stored;
+  };
+  Counter counters[] = {{stores.skips, state.Skips, std::nullopt},
+                        {stores.removes, state.Removes, std::nullopt},
+                        {stores.hints, state.Hints, std::nullopt}};
+  for (Counter& counter : counters) {
+    counter.stored = counter.store.read();
+    counter.left = counter.stored.value_or(0);
+    console.line(shown(counter.stored));
+  }
+  for (Counter& counter : counters) {
+    if (counter.stored) continue;
+    counter.store.write(kInitialCounter);
+    counter.left = kInitialCounter;
+    console.line(std::to_string(counter.left));
+  }
+}
+
 }  // namespace
 
-Session::Session() = default;
-Session::~Session() = default;
+Session::Session(const Services& services, LifelineStores stores, const QuestionBank& bank,
+                 GameState& state, Sounds sounds, StorePage store,
+                 std::filesystem::path documentsDir)
+    : stores(std::move(stores)),
+      game(services, bank, state, this->stores, sounds, std::move(store), std::move(documentsDir)),
+      prompt(game) {}
 
-void startUp(Game& game, rt::BoxStore& boxes, Session& session, const AdIds& adIds) {
-  game.native.hideStatusBar();
-
-  game.w = game.engine.width();
-  game.h = game.engine.height();
-
-  registerScreens(game);
-  session.reward = std::make_unique<RewardPrompt>(game);
-  game.reward_t = session.reward.get();
+std::unique_ptr<Session> startUp(const Services& services, rt::BoxStore& boxes,
+                                 const QuestionBank& bank, GameState& state,
+                                 const Settings& settings) {
+  services.native.hideStatusBar();
 
   // Texture sampling (nearest when magnified, linear when minified) is chosen by the backend for
   // every draw, so there is nothing to set here.
 
-  session.skips = std::make_unique<CounterStore>(boxes, "skips");
-  session.removes = std::make_unique<CounterStore>(boxes, "removes");
-  session.hints = std::make_unique<CounterStore>(boxes, "hints");
-  game.myData1 = session.skips.get();
-  game.myData2 = session.removes.get();
-  game.myData3 = session.hints.get();
+  LifelineStores stores(boxes);
+  readCounters(stores, state, services.console);
 
-  game.googleAppID = "com.fernwick.games.kestrand";
+  Sounds sounds;
+  sounds.click = services.audio.load("click.mp3");
+  sounds.cheers = services.audio.load("cheers.mp3");
 
-  const std::optional<int> skipCount = game.myData1->read();
-  game.state.Skips = skipCount.value_or(0);
-  game.console.line(shown(skipCount));
-  const std::optional<int> removeCount = game.myData2->read();
-  game.state.Removes = removeCount.value_or(0);
-  game.console.line(shown(removeCount));
-  const std::optional<int> hintCount = game.myData3->read();
-  game.state.Hints = hintCount.value_or(0);
-  game.console.line(shown(hintCount));
+  auto session =
+      std::make_unique<Session>(services, std::move(stores), bank, state, sounds,
+                                StorePage{settings.storeBaseUrl, kAppId}, settings.documentsDir);
+  registerScreens(session->game, session->prompt);
 
-  if (!skipCount) {
-    game.myData1->write(kInitialCounter);
-    game.state.Skips = kInitialCounter;
-    game.console.line(std::to_string(game.state.Skips));
-  }
-  if (!removeCount) {
-    game.myData2->write(kInitialCounter);
-    game.state.Removes = kInitialCounter;
-    game.console.line(std::to_string(game.state.Removes));
-  }
-  if (!hintCount) {
-    game.myData3->write(kInitialCounter);
-    game.state.Hints = kInitialCounter;
-    game.console.line(std::to_string(game.state.Hints));
-  }
+  services.ads.initialise("vungle", services.native.platformName() == "Android"
+                                        ? settings.adIds.android
+                                        : settings.adIds.other);
 
-  game.sounds.click = game.audio.load("click.mp3");
-  game.sounds.cheers = game.audio.load("cheers.mp3");
-
-  game.ads.initialise("vungle",
-                      game.native.platformName() == "Android" ? adIds.android : adIds.other);
-
-  game.engine.run([&] { game.engine.screens().goTo("start"); });
+  services.engine.run([&] { services.engine.screens().goTo("start"); });
+  return session;
 }
 
 }  // namespace kestrand

@@ -1,28 +1,47 @@
 // Start-up: runs once, before any screen exists, and hands over to the title screen.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "game/counter_store.h"
+#include "game/game_state.h"
+#include "game/lifeline_stores.h"
+#include "game/question_bank.h"
 #include "runtime/box_store.h"
 #include "screens/game.h"
+#include "screens/reward_prompt.h"
 
 namespace kestrand {
-
-// What start-up opens and keeps open for the life of the process.
-struct Session {
-  std::unique_ptr<CounterStore> skips, removes, hints;
-  std::unique_ptr<RewardPrompt> reward;
-  Session();
-  ~Session();
-};
 
 struct AdIds {
   std::string android;  // used when the platform's name is "Android"
   std::string other;
 };
 
-void startUp(Game& game, rt::BoxStore& boxes, Session& session, const AdIds& adIds);
+struct Settings {
+  AdIds adIds;
+  std::string storeBaseUrl;
+  std::filesystem::path documentsDir;  // the data folder
+};
+
+// What start-up opens and keeps for the life of the process. Its parts refer to each other, so
+// it stays where it was made.
+struct Session {
+  Session(const Services& services, LifelineStores stores, const QuestionBank& bank,
+          GameState& state, Sounds sounds, StorePage store, std::filesystem::path documentsDir);
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  LifelineStores stores;
+  Game game;
+  RewardPrompt prompt;
+};
+
+// Opens the counters' boxes, reads or initialises the counters, loads the sounds, registers the
+// screens and asks for the title screen.
+std::unique_ptr<Session> startUp(const Services& services, rt::BoxStore& boxes,
+                                 const QuestionBank& bank, GameState& state,
+                                 const Settings& settings);
 
 }  // namespace kestrand

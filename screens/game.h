@@ -1,12 +1,14 @@
-// What start-up prepares and every screen receives: the shared record, the stores, the services
-// and the process-wide values. Owned by main; screens hold it by reference.
+// What every screen receives: the platform's services, the shared record, the stores and the
+// process-wide values. Built in one step by start-up once the stores are open and the sounds
+// loaded; screens hold it by reference.
 #pragma once
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
-#include "game/counter_store.h"
 #include "game/game_state.h"
+#include "game/lifeline_stores.h"
 #include "game/question_bank.h"
 #include "runtime/ads.h"
 #include "runtime/audio.h"
@@ -18,24 +20,49 @@
 
 namespace kestrand {
 
-class RewardPrompt;
+// The platform's side, as the app opens it.
+struct Services {
+  rt::Engine& engine;
+  rt::Audio& audio;
+  rt::Native& native;
+  rt::Ads& ads;
+  rt::Random& random;
+  rt::Console& console;
+  rt::TextMetrics& textMetrics;  // sizes of texts as the backend will draw them
+};
 
 struct Sounds {
   rt::SoundId click = rt::kNoSound;
   rt::SoundId cheers = rt::kNoSound;
 };
 
+// The app's page in the store, which reviews open and shares link to.
+struct StorePage {
+  std::string baseUrl;  // the store's base address
+  std::string appId;    // the package identifier
+  std::string link() const { return baseUrl + "/store/apps/details?id=" + appId; }
+};
+
 struct Game {
-  Game(rt::Engine& engine, rt::Audio& audio, rt::Native& native, rt::Ads& ads, rt::Random& random,
-       rt::Console& console, const QuestionBank& bank, GameState& state)
-      : engine(engine),
-        audio(audio),
-        native(native),
-        ads(ads),
-        random(random),
-        console(console),
+  Game(const Services& services, const QuestionBank& bank, GameState& state, LifelineStores& stores,
+       Sounds sounds, StorePage store, std::filesystem::path documentsDir)
+      : engine(services.engine),
+        audio(services.audio),
+        native(services.native),
+        ads(services.ads),
+        random(services.random),
+        console(services.console),
+        textMetrics(services.textMetrics),
         bank(bank),
-        state(state) {}
+        state(state),
+        stores(stores),
+        sounds(sounds),
+        store(std::move(store)),
+        documentsDir(std::move(documentsDir)),
+        w(engine.width()),
+        h(engine.height()) {}
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
 
   rt::Engine& engine;
   rt::Audio& audio;
@@ -43,29 +70,18 @@ struct Game {
   rt::Ads& ads;
   rt::Random& random;
   rt::Console& console;
+  rt::TextMetrics& textMetrics;
   const QuestionBank& bank;
   GameState& state;
-
-  // Set by start-up; fixed afterwards.
-  float w = 0, h = 0;
-  CounterStore* myData1 = nullptr;  // "skips"
-  CounterStore* myData2 = nullptr;  // "removes"
-  CounterStore* myData3 = nullptr;  // "hints"
-  RewardPrompt* reward_t = nullptr;
-  Sounds sounds;
-  std::string googleAppID;
-  std::string storeBaseUrl;
-  std::filesystem::path documentsDir;      // the data folder
-  rt::TextMetrics* textMetrics = nullptr;  // the backend's; absent, sizes are estimated
+  LifelineStores& stores;
+  const Sounds sounds;
+  const StorePage store;
+  const std::filesystem::path documentsDir;  // the data folder
+  const float w, h;                          // the content area
 
   // The size a text will be drawn at, for layouts that depend on it.
-  rt::Size measure(const rt::Text& text) const {
-    return textMetrics != nullptr ? textMetrics->measure(text)
-                                  : rt::EstimatedTextMetrics().measure(text);
-  }
-
-  // The app's store page: the store's base address, the details path, the package identifier.
-  std::string storeLink() const { return storeBaseUrl + "/store/apps/details?id=" + googleAppID; }
+  rt::Size measure(const rt::Text& text) const { return textMetrics.measure(text); }
+  std::string storeLink() const { return store.link(); }
   void playClick() { audio.play(sounds.click); }
 };
 

@@ -69,7 +69,7 @@ void Lifelines::skipA(const rt::TouchEvent& e) {
   // NOTE: the change of screen happens after this handler returns, so the rest still acts on
   // this screen and the store write is never lost.
   game_.engine.screens().goTo("next");
-  game_.myData1->write(state.Skips);
+  game_.stores.skips.write(state.Skips);
   lowerShown(skip_);
   skip_.button->discard();
 }
@@ -79,7 +79,7 @@ void Lifelines::removeA(const rt::TouchEvent& e) {
   GameState& state = game_.state;
   question_.removeAnswer(question_.entry().removedAnswer);
   --state.Removes;
-  game_.myData2->write(state.Removes);
+  game_.stores.removes.write(state.Removes);
   remove_.button->discard();
   lowerShown(remove_);
   if (question_.isLost()) question_.reopen();
@@ -89,7 +89,7 @@ void Lifelines::hintA(const rt::TouchEvent& e) {
   if (!available(e, game_.state.Hints, true)) return;
   GameState& state = game_.state;
   --state.Hints;
-  game_.myData3->write(state.Hints);
+  game_.stores.hints.write(state.Hints);
   hint_.button->discard();
   lowerShown(hint_);
 

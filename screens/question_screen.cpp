@@ -4,7 +4,6 @@
 
 #include "screens/font_names.h"
 #include "screens/question_layout.h"
-#include "screens/reward_prompt.h"
 
 namespace kestrand {
 
@@ -18,8 +17,8 @@ constexpr rt::Color kGreen{0, 1, 0, 1};
 
 }  // namespace
 
-QuestionScreen::QuestionScreen(Game& game, const QuestionEntry& entry)
-    : game_(game), entry_(entry), lifelines_(game, *this) {
+QuestionScreen::QuestionScreen(Game& game, RewardPrompt& prompt, const QuestionEntry& entry)
+    : game_(game), prompt_(prompt), entry_(entry), lifelines_(game, *this) {
   game_.state.level = entry_.number;
 }
 
@@ -110,7 +109,7 @@ void QuestionScreen::youLose() {
 }
 
 void QuestionScreen::pay() {
-  if (game_.reward_t != nullptr) game_.reward_t->pay();
+  prompt_.open({view(), answers_, shade_});
 }
 
 void QuestionScreen::reopen() {
@@ -132,8 +131,8 @@ void QuestionScreen::setAnswersEnabled(bool enabled) {
   }
 }
 
-std::unique_ptr<rt::Screen> makeQuestionScreen(Game& game, int number) {
-  return std::make_unique<QuestionScreen>(game, game.bank.entry(number));
+std::unique_ptr<rt::Screen> makeQuestionScreen(Game& game, RewardPrompt& prompt, int number) {
+  return std::make_unique<QuestionScreen>(game, prompt, game.bank.entry(number));
 }
 
 }  // namespace kestrand

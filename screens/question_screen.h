@@ -9,12 +9,13 @@
 #include "runtime/screen.h"
 #include "screens/game.h"
 #include "screens/lifelines.h"
+#include "screens/reward_prompt.h"
 
 namespace kestrand {
 
 class QuestionScreen final : public rt::Screen {
  public:
-  QuestionScreen(Game& game, const QuestionEntry& entry);  // loading the definition
+  QuestionScreen(Game& game, RewardPrompt& prompt, const QuestionEntry& entry);  // the load step
 
   void create() override;
   void enter() override;
@@ -29,8 +30,6 @@ class QuestionScreen final : public rt::Screen {
   void removeAnswer(int slot);
   // Each answer still present.
   void setAnswersEnabled(bool enabled);
-  // The wrong-answer overlay is shown.
-  bool covered() const { return static_cast<bool>(shade_); }
 
   const QuestionEntry& entry() const { return entry_; }
   bool isLost() const { return isLost_; }
@@ -41,6 +40,7 @@ class QuestionScreen final : public rt::Screen {
   void answerA(int slot, const rt::TouchEvent& e);
 
   Game& game_;
+  RewardPrompt& prompt_;
   const QuestionEntry& entry_;
   bool isLost_ = false;
   std::array<rt::Ref<rt::Image>, 4> answers_;
@@ -51,6 +51,6 @@ class QuestionScreen final : public rt::Screen {
   Lifelines lifelines_;
 };
 
-std::unique_ptr<rt::Screen> makeQuestionScreen(Game& game, int number);
+std::unique_ptr<rt::Screen> makeQuestionScreen(Game& game, RewardPrompt& prompt, int number);
 
 }  // namespace kestrand

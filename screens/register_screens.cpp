@@ -10,12 +10,12 @@
 
 namespace kestrand {
 
-void registerScreens(Game& game) {
+void registerScreens(Game& game, RewardPrompt& prompt) {
   rt::ScreenManager& screens = game.engine.screens();
   screens.add("start", [&game] { return makeTitleScreen(game); });
   for (int number = 1; number <= QuestionBank::kSize; ++number) {
     screens.add("ques" + std::to_string(number),
-                [&game, number] { return makeQuestionScreen(game, number); });
+                [&game, &prompt, number] { return makeQuestionScreen(game, prompt, number); });
   }
   screens.add("next", [&game] { return makeResultsScreen(game); });
   screens.add("sceneRestart", [&game] { return makeReloadScreen(game); });

@@ -1,7 +1,8 @@
 #include "screens/reward_prompt.h"
 
+#include <utility>
+
 #include "screens/font_names.h"
-#include "screens/question_screen.h"
 
 namespace kestrand {
 
@@ -13,12 +14,13 @@ constexpr float kButtonWidth = 400, kButtonHeight = 120;
 
 }  // namespace
 
-void RewardPrompt::pay() {
-  if (promptGroup) return;  // one prompt at a time
+void RewardPrompt::open(HeldQuestion question) {
+  if (promptGroup_) return;  // one prompt at a time
+  question_ = std::move(question);
   const float w = game_.w, h = game_.h;
   rt::Group& layer = game_.engine.overlays().addGroup();
   layer.name = "promptGroup";
-  promptGroup = layer;
+  promptGroup_ = layer;
 
   // NOTE: the blocker makes the prompt modal in touch dispatch: nothing beneath it, lifeline
   // buttons included, can be touched while the prompt is open.
@@ -26,7 +28,7 @@ void RewardPrompt::pay() {
   blocker.blocksTouches = true;
 
   layer.addRoundRect(w / 2, h / 2, w / 2 + 150, h - 120, 35, {0, 0, 0, 1});
-  if (QuestionScreen* question = questionOnShow()) question->setAnswersEnabled(false);
+  holdAnswers(true);
 
   auto& message = layer.addText(kMessage, fonts::kMarkerFelt, 62, w / 2, h / 4);
   message.wrapWidth = 550;
@@ -67,21 +69,25 @@ void RewardPrompt::player() {
   close();
   GameState& state = game_.state;
   state.Skips = state.Removes = state.Hints = kFreshCounter;
-  game_.myData1->write(kFreshCounter);
-  game_.myData2->write(kFreshCounter);
-  game_.myData3->write(kFreshCounter);
+  game_.stores.skips.write(kFreshCounter);
+  game_.stores.removes.write(kFreshCounter);
+  game_.stores.hints.write(kFreshCounter);
   game_.engine.screens().goTo("start");
 }
 
 void RewardPrompt::close() {
-  if (promptGroup) promptGroup->discard();
+  if (promptGroup_) promptGroup_->discard();
   // A lost question keeps its answers disabled until a lifeline takes the overlay away.
-  QuestionScreen* question = questionOnShow();
-  if (question != nullptr && !question->covered()) question->setAnswersEnabled(true);
+  if (!question_.overlay) holdAnswers(false);
 }
 
-QuestionScreen* RewardPrompt::questionOnShow() const {
-  return dynamic_cast<QuestionScreen*>(game_.engine.screens().current());
+// Only while the question is the screen on show: one left behind keeps its answers as they are.
+void RewardPrompt::holdAnswers(bool held) {
+  const rt::Screen* current = game_.engine.screens().current();
+  if (current == nullptr || &current->view() != question_.view.get()) return;
+  for (const auto& answer : question_.answers) {
+    if (answer) answer->enabled = !held;
+  }
 }
 
 }  // namespace kestrand

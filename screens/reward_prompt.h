@@ -2,20 +2,28 @@
 // zero. Play starts again with five of each lifeline; Cancel goes back to the question.
 #pragma once
 
+#include <array>
+
 #include "runtime/node.h"
 #include "screens/game.h"
 
 namespace kestrand {
 
-class QuestionScreen;
+// The question that opens the prompt: its answers are held still while the prompt is open, and
+// given back when it closes unless the wrong-answer overlay covers them.
+struct HeldQuestion {
+  rt::Ref<rt::Group> view;
+  std::array<rt::Ref<rt::Image>, 4> answers;
+  rt::Ref<rt::RoundRect> overlay;
+};
 
 class RewardPrompt {
  public:
   explicit RewardPrompt(Game& game) : game_(game) {}
 
-  // Opens the prompt; does nothing while one is open.
-  void pay();
-  bool isOpen() const { return static_cast<bool>(promptGroup); }
+  // Opens the prompt over `question`; does nothing while one is open.
+  void open(HeldQuestion question);
+  bool isOpen() const { return static_cast<bool>(promptGroup_); }
 
  private:
   rt::Image& addButton(rt::Group& layer, const char* name, const char* label, float y,
@@ -24,10 +32,11 @@ class RewardPrompt {
   void cancel(const rt::TouchEvent& e);
   void player();
   void close();
-  QuestionScreen* questionOnShow() const;
+  void holdAnswers(bool held);
 
   Game& game_;
-  rt::Ref<rt::Group> promptGroup;
+  rt::Ref<rt::Group> promptGroup_;
+  HeldQuestion question_;
 };
 
 }  // namespace kestrand

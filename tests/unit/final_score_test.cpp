@@ -96,7 +96,8 @@ TEST_F(FinalScoreTest, ResultPanelTextsRunTopDownInMarkerFeltInsideTheBackdrop) 
   const rt::Group& result = *group("result_group");
   ASSERT_EQ(result.children().front()->kind(), rt::Node::Kind::RoundRect);
   const rt::Rect backdrop = result.children().front()->bounds();
-  EXPECT_EQ(backdrop, (rt::Rect{game.w / 2 - game.w / 2.2f, 20, game.w / 1.1f, game.h - 40}));
+  EXPECT_EQ(backdrop,
+            (rt::Rect{game().w / 2 - game().w / 2.2f, 20, game().w / 1.1f, game().h - 40}));
   EXPECT_EQ(result.children().front()->color, (rt::Color{0, 0, 0, 1}));
   const auto shown = texts(result);
   const float sizes[] = {95, 85, 62, 50};
@@ -105,7 +106,7 @@ TEST_F(FinalScoreTest, ResultPanelTextsRunTopDownInMarkerFeltInsideTheBackdrop) 
     EXPECT_EQ(shown[i]->font, "marker felt") << i;
     EXPECT_FLOAT_EQ(shown[i]->size, sizes[i]) << i;
     EXPECT_FLOAT_EQ(shown[i]->wrapWidth, wraps[i]) << i;
-    EXPECT_FLOAT_EQ(shown[i]->x, game.w / 2) << i;
+    EXPECT_FLOAT_EQ(shown[i]->x, game().w / 2) << i;
     EXPECT_GT(shown[i]->y, backdrop.y) << i;
     if (i > 0) {
       EXPECT_GT(shown[i]->y, shown[i - 1]->y) << "below the one before: " << i;
@@ -130,7 +131,7 @@ TEST_F(FinalScoreTest, YesAndNoArriveAfter4000msBelowTheTexts) {
   EXPECT_FLOAT_EQ(no.width, 200);
   EXPECT_FLOAT_EQ(no.height, 50);
   EXPECT_GE(no.y, yes.y + yes.height) << "no below yes";
-  EXPECT_LE(no.y + no.height, game.h - 20) << "inside the backdrop";
+  EXPECT_LE(no.y + no.height, game().h - 20) << "inside the backdrop";
   const rt::Text& yesText = *findText("yes");
   const rt::Text& noText = *findText("no");
   EXPECT_FLOAT_EQ(yesText.size, 65);
@@ -190,7 +191,7 @@ TEST_F(FinalScoreTest, TheReviewPromptListsItsPartsTopDown) {
   EXPECT_FLOAT_EQ(no.height, 75);
   EXPECT_LT(shown[0]->y, review.y);
   EXPECT_GE(no.y, review.y + review.height);
-  EXPECT_LE(no.y + no.height, game.h - 20);
+  EXPECT_LE(no.y + no.height, game().h - 20);
   EXPECT_EQ(shown[1], findText("No"));
   EXPECT_FLOAT_EQ(shown[1]->size, 35);
   EXPECT_EQ(shown[1]->color, (rt::Color{1, 0, 0, 1}));

@@ -16,6 +16,7 @@
 #include "game/bank_validator.h"
 #include "runtime/box_store.h"
 #include "runtime/engine.h"
+#include "runtime/text_metrics.h"
 #include "screens/game.h"
 #include "tests/unit/temp_dir.h"
 
@@ -118,23 +119,22 @@ inline QuestionBank builtInBank() {
 class GameFixture : public ::testing::Test {
  protected:
   GameFixture()
-      : dataDir_(temp_.path()),
-        engine(800, 1423),
-        audio(engine.scheduler()),
-        bank(builtInBank()),
-        game{engine, audio, native, ads, random, console, bank, state} {
-    game.storeBaseUrl = "https://store.example";
-    game.documentsDir = dataDir_;
-  }
+      : dataDir_(temp_.path()), engine(800, 1423), audio(engine.scheduler()), bank(builtInBank()) {}
 
   const std::filesystem::path& dataDir() const { return dataDir_; }
 
   // Runs start-up against the data folder (boxes written beforehand are what it finds).
   void launch() {
     boxes = std::make_unique<rt::BoxStore>(dataDir_);
-    startUp(game, *boxes, session, {"0123456789abcdef01234567", "123456789"});
+    session = startUp(services(), *boxes, bank, state, settings());
     settle();
   }
+  Services services() { return {engine, audio, native, ads, random, console, metrics}; }
+  Settings settings() const {
+    return {{"0123456789abcdef01234567", "123456789"}, "https://store.example", dataDir_};
+  }
+  // The game start-up built; only after launch().
+  Game& game() const { return session->game; }
   void writeBox(const std::string& name, const std::string& content) {
     std::ofstream(dataDir_ / (name + ".json")) << content;
   }
@@ -205,9 +205,9 @@ class GameFixture : public ::testing::Test {
   RecordingAudio audio;
   QuestionBank bank;
   GameState state;
-  Game game;
-  Session session;
+  rt::EstimatedTextMetrics metrics;
   std::unique_ptr<rt::BoxStore> boxes;
+  std::unique_ptr<Session> session;
 
  private:
   void touchNamed(rt::TouchPhase phase, const std::string& name) {

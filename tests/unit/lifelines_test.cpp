@@ -147,8 +147,8 @@ TEST_F(LifelinesTest, HintShowsItsTextAtAQuarterPlusItsOffset) {
     EXPECT_EQ(hint->font, "marker felt");
     EXPECT_EQ(hint->size, 40);
     EXPECT_EQ(hint->color, (rt::Color{0, 0, 0, 1}));
-    EXPECT_FLOAT_EQ(hint->x, game.w / 2);
-    EXPECT_FLOAT_EQ(hint->y, game.h / 4 + static_cast<float>(e.hintOffsetY)) << n;
+    EXPECT_FLOAT_EQ(hint->x, game().w / 2);
+    EXPECT_FLOAT_EQ(hint->y, game().h / 4 + static_cast<float>(e.hintOffsetY)) << n;
     EXPECT_EQ(hint->wrapWidth, 0) << "one line";
     EXPECT_GT(hint->y, findText(e.prompt)->y) << "between the question";
     EXPECT_LT(hint->y, answer(1)->y) << "and the first answer";

@@ -26,14 +26,14 @@ TEST_F(QuestionScreenTest, ShowsItsEntryInOrderWithinTheContentArea) {
   auto image = [&](std::size_t i) -> rt::Image& { return static_cast<rt::Image&>(*view[i]); };
   auto label = [&](std::size_t i) -> rt::Text& { return static_cast<rt::Text&>(*view[i]); };
   EXPECT_EQ(image(0).file, "env1.jpg");
-  EXPECT_EQ(image(0).bounds(), (rt::Rect{0, 0, game.w, game.h}));
+  EXPECT_EQ(image(0).bounds(), (rt::Rect{0, 0, game().w, game().h}));
   EXPECT_EQ(image(1).file, "sorvel1.jpg");
-  EXPECT_EQ(image(1).bounds(), (rt::Rect{0, 0, game.w, game.h}));
+  EXPECT_EQ(image(1).bounds(), (rt::Rect{0, 0, game().w, game().h}));
   EXPECT_FLOAT_EQ(image(1).alpha, 0.4f);
   EXPECT_EQ(label(2).text, "1/50");
   EXPECT_EQ(label(2).size, 30);
   EXPECT_EQ(label(2).align, rt::TextAlign::Left);
-  EXPECT_LT(label(2).x, game.w / 2);
+  EXPECT_LT(label(2).x, game().w / 2);
   EXPECT_LT(label(2).y, 60) << "top-left corner";
 
   const rt::Text& prompt = label(3);
@@ -42,7 +42,7 @@ TEST_F(QuestionScreenTest, ShowsItsEntryInOrderWithinTheContentArea) {
   EXPECT_EQ(prompt.align, rt::TextAlign::Center);
   EXPECT_EQ(prompt.size, e.promptFontSize);
   EXPECT_EQ(prompt.color, (rt::Color{0, 0, 0, 1}));
-  EXPECT_LT(prompt.y, game.h / 4) << "near the top";
+  EXPECT_LT(prompt.y, game().h / 4) << "near the top";
 
   float lastY = prompt.y;
   for (int slot = 1; slot <= 4; ++slot) {
@@ -53,18 +53,18 @@ TEST_F(QuestionScreenTest, ShowsItsEntryInOrderWithinTheContentArea) {
     EXPECT_EQ(button.file, "template.png");
     EXPECT_EQ(button.width, 700);
     EXPECT_EQ(button.height, 100);
-    EXPECT_FLOAT_EQ(button.x, game.w / 2);
+    EXPECT_FLOAT_EQ(button.x, game().w / 2);
     if (slot > 1) {
       EXPECT_FLOAT_EQ(button.y - lastY, 150);
     }
-    EXPECT_GT(button.y - 50, game.h / 4 + 100 + 24) << "below the hint line";
+    EXPECT_GT(button.y - 50, game().h / 4 + 100 + 24) << "below the hint line";
     lastY = button.y;
     EXPECT_EQ(text.name, button.name + "Text");
     EXPECT_EQ(text.text, e.answers[static_cast<std::size_t>(slot - 1)]);
     EXPECT_EQ(text.color, (rt::Color{1, 0, 0, 1}));
     EXPECT_EQ(text.x, button.x);
     EXPECT_EQ(text.y, button.y);
-    EXPECT_TRUE(inside(button.bounds(), game.w, game.h));
+    EXPECT_TRUE(inside(button.bounds(), game().w, game().h));
   }
 
   const char* names[] = {"skip", "remove", "hint"};
@@ -87,8 +87,8 @@ TEST_F(QuestionScreenTest, ShowsItsEntryInOrderWithinTheContentArea) {
     EXPECT_EQ(count.size, 40);
     EXPECT_EQ(count.x, button.x);
     EXPECT_GT(count.y, button.y + 50) << "under its button";
-    EXPECT_LT(count.y + 24, game.h);
-    EXPECT_TRUE(inside(button.bounds(), game.w, game.h));
+    EXPECT_LT(count.y + 24, game().h);
+    EXPECT_TRUE(inside(button.bounds(), game().w, game().h));
   }
   for (const auto& node : view) {
     if (node->kind() == rt::Node::Kind::Text) {
@@ -184,7 +184,7 @@ TEST_F(QuestionScreenTest, WrongReleaseCoversTheQuestionButNotTheLifelines) {
   rt::Node* shade = find("shade");
   ASSERT_NE(shade, nullptr);
   EXPECT_EQ(shade->kind(), rt::Node::Kind::RoundRect);
-  EXPECT_EQ(shade->bounds(), (rt::Rect{50, 20, game.w - 100, game.h - 40}));
+  EXPECT_EQ(shade->bounds(), (rt::Rect{50, 20, game().w - 100, game().h - 40}));
   EXPECT_EQ(shade->color, (rt::Color{0, 0, 0, 1}));
   EXPECT_FLOAT_EQ(shade->alpha, 0.7f);
 
@@ -192,8 +192,8 @@ TEST_F(QuestionScreenTest, WrongReleaseCoversTheQuestionButNotTheLifelines) {
   ASSERT_NE(lost, nullptr);
   EXPECT_EQ(lost->color, (rt::Color{1, 0, 0, 1}));
   EXPECT_EQ(lost->size, 65);
-  EXPECT_FLOAT_EQ(lost->x, game.w / 2);
-  EXPECT_GT(lost->y, game.h / 2);
+  EXPECT_FLOAT_EQ(lost->x, game().w / 2);
+  EXPECT_GT(lost->y, game().h / 2);
   EXPECT_GT(depth(lost), depth(shade));
 
   for (const char* under : {"answer1", "answer4Text"}) {

@@ -46,7 +46,7 @@ class QuizFixture : public GameFixture {
     return n;
   }
   rt::Text* text(const std::string& name) { return static_cast<rt::Text*>(find(name)); }
-  bool promptOpen() { return session.reward->isOpen(); }
+  bool promptOpen() { return session->prompt.isOpen(); }
 
   // Position in its parent's children, bottom-up: a higher one is drawn above.
   static long depth(const rt::Node* node) {

@@ -22,13 +22,13 @@ TEST_F(ReloadScreenTest, ShowsItsCardInOrder) {
   const auto& env = static_cast<const rt::Image&>(*view[0]);
   const auto& portrait = static_cast<const rt::Image&>(*view[1]);
   EXPECT_EQ(env.file, "env1.jpg");
-  EXPECT_EQ(env.bounds(), (rt::Rect{0, 0, game.w, game.h}));
+  EXPECT_EQ(env.bounds(), (rt::Rect{0, 0, game().w, game().h}));
   EXPECT_EQ(portrait.file, "sorvel5.jpg");
-  EXPECT_EQ(portrait.bounds(), (rt::Rect{0, 0, game.w, game.h}));
+  EXPECT_EQ(portrait.bounds(), (rt::Rect{0, 0, game().w, game().h}));
   EXPECT_FLOAT_EQ(portrait.alpha, 0.2f);
   const auto& card = static_cast<const rt::RoundRect&>(*view[2]);
   EXPECT_EQ(card.kind(), rt::Node::Kind::RoundRect);
-  EXPECT_EQ(card.bounds(), (rt::Rect{game.w / 2 - 250, game.h / 2 - 32 - 50, 500, 100}));
+  EXPECT_EQ(card.bounds(), (rt::Rect{game().w / 2 - 250, game().h / 2 - 32 - 50, 500, 100}));
   EXPECT_EQ(card.radius, 35);
   EXPECT_EQ(card.color, (rt::Color{0, 0, 0, 1}));
   EXPECT_FLOAT_EQ(card.alpha, 0.5f);
@@ -36,8 +36,8 @@ TEST_F(ReloadScreenTest, ShowsItsCardInOrder) {
   EXPECT_EQ(loading.text, "Loading...");
   EXPECT_EQ(loading.font, "chalkduster");
   EXPECT_EQ(loading.size, 70);
-  EXPECT_FLOAT_EQ(loading.x, game.w / 2);
-  EXPECT_FLOAT_EQ(loading.y, game.h / 2 - 35);
+  EXPECT_FLOAT_EQ(loading.x, game().w / 2);
+  EXPECT_FLOAT_EQ(loading.y, game().h / 2 - 35);
 }
 
 TEST_F(ReloadScreenTest, ReopensTheQuestionInLevelFromScratch) {

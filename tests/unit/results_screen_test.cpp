@@ -28,7 +28,7 @@ class ResultsScreenTest : public GameFixture {
   std::vector<SoundCall> callsOn(int channel) const {
     std::vector<SoundCall> out;
     for (const auto& c : audio.calls) {
-      if (c.channel == channel && !(c.what == "play" && c.sound == game.sounds.click)) {
+      if (c.channel == channel && !(c.what == "play" && c.sound == game().sounds.click)) {
         out.push_back(c);
       }
     }
@@ -53,7 +53,7 @@ TEST_F(ResultsScreenTest, AVisitShowsItsLayersInOrderWithTheCountRaised) {
   ASSERT_EQ(liveChildren(view), 1) << "one group for the visit";
   const auto& layers = static_cast<rt::Group&>(*view.children().back()).children();
   ASSERT_EQ(layers.size(), 6u);
-  const float w = game.w, h = game.h;
+  const float w = game().w, h = game().h;
   EXPECT_EQ(static_cast<rt::Image&>(*layers[0]).file, "env1.jpg");
   EXPECT_EQ(layers[0]->bounds(), (rt::Rect{0, 0, w, h}));
   EXPECT_EQ(static_cast<rt::Image&>(*layers[1]).file, "sorvel5.jpg");
@@ -117,7 +117,7 @@ TEST_F(ResultsScreenTest, AQuipIsWrappedArialAndSilent) {
   EXPECT_FLOAT_EQ(quip.size, 60);
   EXPECT_FLOAT_EQ(quip.wrapWidth, 650);
   EXPECT_EQ(quip.align, rt::TextAlign::Center);
-  EXPECT_FLOAT_EQ(quip.x, game.w / 2);
+  EXPECT_FLOAT_EQ(quip.x, game().w / 2);
   EXPECT_LT(quip.y, findText("3 /50 Correct")->y);
   advance(5000);
   EXPECT_TRUE(callsOn(16).empty());
@@ -133,7 +133,7 @@ TEST_F(ResultsScreenTest, TheCheerSoundStarts100msAfterEntryAndIsCutOnExit) {
   const double at = entered_ + 100;
   const std::vector<SoundCall> cheer = {
       {"volume", 0, 16, 0, 0, 0.2f, at},
-      {"play", game.sounds.cheers, 16, 0, 4000, 0, at},
+      {"play", game().sounds.cheers, 16, 0, 4000, 0, at},
       {"fade", 0, 16, 0, 4000, 0, at},
   };
   EXPECT_EQ(callsOn(16), cheer);
@@ -213,14 +213,14 @@ TEST_F(ResultsScreenTest, NextSlidesInDisabledThenClicksGrowsAndLeadsOn) {
   advance(500);
   rt::Node& next = *find("nextButton");
   EXPECT_GT(next.x, -190);
-  EXPECT_LT(next.x, game.w / 2);
+  EXPECT_LT(next.x, game().w / 2);
   tapAt(next.x, next.y);
   tapAt(next.x + 100, next.y);
   EXPECT_EQ(audio.clicks(), 0) << "a touch during the slide does nothing";
   EXPECT_FLOAT_EQ(next.scaleX, 1);
   EXPECT_EQ(screen(), "next");
   advance(520);
-  EXPECT_FLOAT_EQ(next.x, game.w / 2);
+  EXPECT_FLOAT_EQ(next.x, game().w / 2);
   EXPECT_TRUE(next.enabled);
 
   down("nextButton");

@@ -43,13 +43,13 @@ TEST_F(RewardPromptTest, LooksTheSameWhicheverLifelineOpenedIt) {
 
     const rt::Node& blocker = *items[0];
     EXPECT_TRUE(blocker.blocksTouches);
-    EXPECT_EQ(blocker.bounds(), (rt::Rect{0, 0, game.w, game.h}));
+    EXPECT_EQ(blocker.bounds(), (rt::Rect{0, 0, game().w, game().h}));
 
     const rt::Node& box = *items[1];
     EXPECT_EQ(box.kind(), rt::Node::Kind::RoundRect);
     EXPECT_EQ(box.color, (rt::Color{0, 0, 0, 1}));
-    EXPECT_EQ(box.bounds(),
-              (rt::Rect{(game.w - (game.w / 2 + 150)) / 2, 60, game.w / 2 + 150, game.h - 120}));
+    EXPECT_EQ(box.bounds(), (rt::Rect{(game().w - (game().w / 2 + 150)) / 2, 60, game().w / 2 + 150,
+                                      game().h - 120}));
 
     const auto& message = static_cast<const rt::Text&>(*items[2]);
     EXPECT_EQ(message.text, "You are down to Zero!  Start Again?...");
@@ -57,7 +57,7 @@ TEST_F(RewardPromptTest, LooksTheSameWhicheverLifelineOpenedIt) {
     EXPECT_EQ(message.size, 62);
     EXPECT_EQ(message.wrapWidth, 550);
     EXPECT_EQ(message.align, rt::TextAlign::Center);
-    EXPECT_LT(message.y, game.h / 2) << "upper part of the box";
+    EXPECT_LT(message.y, game().h / 2) << "upper part of the box";
 
     struct Button {
       std::size_t at;
@@ -74,9 +74,9 @@ TEST_F(RewardPromptTest, LooksTheSameWhicheverLifelineOpenedIt) {
       EXPECT_EQ(button.file, "template.png");
       EXPECT_EQ(button.width, 400);
       EXPECT_EQ(button.height, 120);
-      EXPECT_FLOAT_EQ(button.x, game.w / 2);
+      EXPECT_FLOAT_EQ(button.x, game().w / 2);
       EXPECT_GT(button.y, above);
-      EXPECT_LT(button.y + 60, game.h - 60) << "inside the box";
+      EXPECT_LT(button.y + 60, game().h - 60) << "inside the box";
       above = button.y + 60;
       EXPECT_EQ(label.text, b.label);
       EXPECT_EQ(label.size, 75);
@@ -106,7 +106,7 @@ TEST_F(RewardPromptTest, WhileOpenOnlyItsOwnButtonsTakeTouches) {
   EXPECT_EQ(state.Hints, 3);
   EXPECT_EQ(screen(), "ques1");
 
-  game.reward_t->pay();  // a second pay does nothing
+  question().pay();  // a second opening does nothing
   EXPECT_EQ(promptLayers(), 1);
   down("play");
   EXPECT_EQ(audio.clicks(), clicks + 1);

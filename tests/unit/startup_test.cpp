@@ -77,10 +77,10 @@ TEST_F(StartupTest, AdvertisingIdentifierFollowsThePlatform) {
     RecordingAudio localAudio(localEngine.scheduler());
     GameState localState;
     RecordingConsole localConsole;
-    Game local{localEngine, localAudio, platform, recorded, random, localConsole, bank, localState};
+    const Services local{localEngine, localAudio,   platform, recorded,
+                         random,      localConsole, metrics};
     rt::BoxStore localBoxes(dataDir() / c.platform);
-    Session localSession;
-    startUp(local, localBoxes, localSession, {"0123456789abcdef01234567", "123456789"});
+    const auto localSession = startUp(local, localBoxes, bank, localState, settings());
     EXPECT_EQ(recorded.calls, (std::vector<std::string>{c.expected})) << c.platform;
   }
 }

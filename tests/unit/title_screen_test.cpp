@@ -21,17 +21,17 @@ TEST_F(TitleScreenTest, ShowsThreeFullScreenImagesUnderFourControls) {
     EXPECT_FLOAT_EQ(view[i]->alpha, alphas[i]) << files[i];
   }
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(view[i]->bounds(), (rt::Rect{0, 0, game.w, game.h})) << files[i];
+    EXPECT_EQ(view[i]->bounds(), (rt::Rect{0, 0, game().w, game().h})) << files[i];
   }
   const rt::Rect start = find("start")->bounds(), review = find("review")->bounds();
   EXPECT_EQ(start.width, 400);
   EXPECT_EQ(start.height, 100);
-  EXPECT_FLOAT_EQ(start.centerX(), game.w / 2);
-  EXPECT_GT(start.y, game.h / 2) << "in the lower part";
-  EXPECT_FLOAT_EQ(review.centerX(), game.w / 2);
+  EXPECT_FLOAT_EQ(start.centerX(), game().w / 2);
+  EXPECT_GT(start.y, game().h / 2) << "in the lower part";
+  EXPECT_FLOAT_EQ(review.centerX(), game().w / 2);
   EXPECT_GT(review.y, start.y + start.height) << "below Start";
   const rt::Rect email = find("email")->bounds(), text = find("text")->bounds();
-  EXPECT_GT(email.x, game.w * 0.8f) << "near the right edge";
+  EXPECT_GT(email.x, game().w * 0.8f) << "near the right edge";
   EXPECT_LT(email.y + email.height, text.y) << "e-mail above text message";
 }
 

@@ -22,7 +22,7 @@ bool knownScreen(const std::string& name) {
 TEST_F(WildFingerTest, RandomTouchesNeverBreakTheGame) {
   launch();
   std::mt19937 rng(20261223);
-  std::uniform_real_distribution<float> x(-50, game.w + 50), y(-50, game.h + 50);
+  std::uniform_real_distribution<float> x(-50, game().w + 50), y(-50, game().h + 50);
   std::uniform_int_distribution<int> action(0, 99);
   std::bernoulli_distribution playsOn(0.7);
   std::set<std::string> visited;
