@@ -1,10 +1,11 @@
 #include "screens/final_score.h"
 
 #include <algorithm>
-#include <memory>
+#include <functional>
 #include <string>
 
 #include "screens/font_names.h"
+#include "screens/panel.h"
 
 namespace kestrand {
 
@@ -26,18 +27,63 @@ constexpr const char* kReviewRequest =
 // game's fonts set them; the gaps between them shrink on short screens.
 constexpr float kTitleHeight = 110, kScoreHeight = 98, kMessageHeight = 432, kSponsorHeight = 406;
 
-class FinalScore : public std::enable_shared_from_this<FinalScore> {
+// Backdrop and texts shared by both panels.
+void addBackdrop(const Game& game, rt::Group& panel) {
+  panel.addRoundRect(game.w / 2, game.h / 2, game.w / 1.1f, game.h - 40, 25, {0, 0, 0, 1});
+}
+
+rt::Text& addWrapped(const Game& game, rt::Group& panel, const std::string& text, float size,
+                     float y) {
+  auto& t = panel.addText(text, fonts::kMarkerFelt, size, game.w / 2, y);
+  t.wrapWidth = kWrap;
+  t.align = rt::TextAlign::Center;
+  t.color = kWhite;
+  return t;
+}
+
+// A release-only button with its label drawn over it; the label takes no touch.
+void addButton(Panel& panel, const Game& game, const std::string& label, float width, float height,
+               float y, float size, rt::Color colour, std::function<void()> action) {
+  auto& button = panel.addImage("template.png", game.w / 2, y, width, height);
+  button.name = label;
+  panel.tap(button, {.click = false, .release = std::move(action)});
+  auto& text = panel.addText(label, fonts::kMarkerFelt, size, game.w / 2, y);
+  text.name = label + "Text";
+  text.color = colour;
+}
+
+// The second panel, hidden until the first goes: a review, or No for a new game.
+class ReviewPanel final : public Panel {
  public:
-  explicit FinalScore(Game& game) : game_(game) {}
-
-  void build() {
-    rt::Group& overlays = game_.engine.overlays();
+  explicit ReviewPanel(Game& game) : Panel(game) {
+    name = "reward_group";
+    visible = false;
     const float w = game_.w, h = game_.h;
+    addBackdrop(game_, *this);
+    addWrapped(game_, *this, kReviewRequest, 60, h * 0.34f).name = "reviewText";
+    auto& review = addImage("review-button.png", w / 2, h * 0.62f, 420, 100);
+    review.name = "reviewButton";
+    // NOTE: opens the store page once per tap, on release, as the title screen's review button
+    // does; opening it on every touch event would open it two or more times for a single tap.
+    tap(review, {.click = false, .release = [this] { game_.native.openUrl(game_.storeLink()); }});
+    addButton(*this, game_, "No", 200, 75, review.y + 50 + 30 + 75 / 2, 35, kRed,
+              [this] { newGame(); });
+  }
 
-    rt::Group& result = overlays.addGroup();
-    result.name = "result_group";
-    result_ = result;
-    addBackdrop(result);
+ private:
+  void newGame() {
+    game_.engine.screens().goTo("start", {500});
+    discard();
+  }
+};
+
+// The first panel: the final score and its message, then the sponsor's offer.
+class ResultPanel final : public Panel {
+ public:
+  explicit ResultPanel(Game& game) : Panel(game) {
+    name = "result_group";
+    const float w = game_.w;
+    addBackdrop(game_, *this);
     // Spare room goes around and between the texts; on the shortest screens the texts close up
     // until their line boxes share some of their leading.
     const float top = 22, bottom = yesY() - 40;
@@ -50,94 +96,40 @@ class FinalScore : public std::enable_shared_from_this<FinalScore> {
       y += height + gap;
       return centre;
     };
-    addWrapped(result, "Final Score", 95, slot(kTitleHeight)).name = "titleText";
-    auto& score = result.addText(std::to_string(game_.state.numberCorrect) + " /50 Correct",
-                                 fonts::kMarkerFelt, 85, w / 2, slot(kScoreHeight));
+    addWrapped(game_, *this, "Final Score", 95, slot(kTitleHeight)).name = "titleText";
+    auto& score = addText(std::to_string(game_.state.numberCorrect) + " /50 Correct",
+                          fonts::kMarkerFelt, 85, w / 2, slot(kScoreHeight));
     score.name = "scoreLine";
     score.color = kWhite;
-    addWrapped(result, gradedMessage(game_.state.numberCorrect), 62, slot(kMessageHeight)).name =
-        "gradedMessage";
-    addWrapped(result, kSponsorRequest, 50, slot(kSponsorHeight)).name = "sponsorText";
+    addWrapped(game_, *this, gradedMessage(game_.state.numberCorrect), 62, slot(kMessageHeight))
+        .name = "gradedMessage";
+    addWrapped(game_, *this, kSponsorRequest, 50, slot(kSponsorHeight)).name = "sponsorText";
+  }
 
-    game_.engine.scheduler().after(4000, result_,
-                                   [self = shared_from_this()] { self->countdown(); });
-
-    rt::Group& reward = overlays.addGroup();
-    reward.name = "reward_group";
-    reward.visible = false;
-    reward_ = reward;
-    addBackdrop(reward);
-    addWrapped(reward, kReviewRequest, 60, h * 0.34f).name = "reviewText";
-    auto& review = reward.addImage("review-button.png", w / 2, h * 0.62f, 420, 100);
-    review.name = "reviewButton";
-    review.onTouch = [self = shared_from_this()](const rt::TouchEvent& e) { self->reviewGame(e); };
-    addButton(reward, "No", 200, 75, review.y + 50 + 30 + 75 / 2, 35, kRed,
-              [self = shared_from_this()](const rt::TouchEvent& e) { self->restart_game(e); });
+  // The sponsor's buttons come after a pause; either one then hands over to `review`.
+  void offerSponsor(ReviewPanel& review) {
+    review_ = review;
+    after(4000, [this] { addSponsorButtons(); });
   }
 
  private:
   float yesY() const { return game_.h - 128; }
 
-  void countdown() {
-    if (!result_) return;
-    addButton(*result_, "yes", 300, 80, yesY(), 65, kDarkGreen,
-              [self = shared_from_this()](const rt::TouchEvent& e) { self->group_hide(e); });
-    addButton(*result_, "no", 200, 50, yesY() + 40 + 15 + 25, 55, kRed,
-              [self = shared_from_this()](const rt::TouchEvent& e) { self->group_hide_1(e); });
+  void addSponsorButtons() {
+    addButton(*this, game_, "yes", 300, 80, yesY(), 65, kDarkGreen, [this] {
+      showReview();
+      game_.ads.show();
+    });
+    addButton(*this, game_, "no", 200, 50, yesY() + 40 + 15 + 25, 55, kRed,
+              [this] { showReview(); });
   }
 
-  void group_hide(const rt::TouchEvent& e) {
-    if (e.phase != rt::TouchPhase::Ended) return;
-    showReviewPrompt();
-    game_.ads.show();
+  void showReview() {
+    if (review_) review_->visible = true;
+    discard();
   }
 
-  void group_hide_1(const rt::TouchEvent& e) {
-    if (e.phase == rt::TouchPhase::Ended) showReviewPrompt();
-  }
-
-  void showReviewPrompt() {
-    if (reward_) reward_->visible = true;
-    if (result_) result_->discard();
-  }
-
-  // NOTE: opens the store page once per tap, on release, as the title screen's review button
-  // does; opening it on every touch event would open it two or more times for a single tap.
-  void reviewGame(const rt::TouchEvent& e) {
-    if (e.phase == rt::TouchPhase::Ended) game_.native.openUrl(game_.storeLink());
-  }
-
-  void restart_game(const rt::TouchEvent& e) {
-    if (e.phase != rt::TouchPhase::Ended) return;
-    game_.engine.screens().goTo("start", {500});
-    if (reward_) reward_->discard();
-  }
-
-  void addBackdrop(rt::Group& panel) {
-    panel.addRoundRect(game_.w / 2, game_.h / 2, game_.w / 1.1f, game_.h - 40, 25, {0, 0, 0, 1});
-  }
-
-  rt::Text& addWrapped(rt::Group& panel, const std::string& text, float size, float y) {
-    auto& t = panel.addText(text, fonts::kMarkerFelt, size, game_.w / 2, y);
-    t.wrapWidth = kWrap;
-    t.align = rt::TextAlign::Center;
-    t.color = kWhite;
-    return t;
-  }
-
-  // A release-only button with its label drawn over it; the label takes no touch.
-  void addButton(rt::Group& panel, const std::string& label, float width, float height, float y,
-                 float size, rt::Color colour, rt::TouchHandler handler) {
-    auto& button = panel.addImage("template.png", game_.w / 2, y, width, height);
-    button.name = label;
-    button.onTouch = std::move(handler);
-    auto& text = panel.addText(label, fonts::kMarkerFelt, size, game_.w / 2, y);
-    text.name = label + "Text";
-    text.color = colour;
-  }
-
-  Game& game_;
-  rt::Ref<rt::Group> result_, reward_;
+  rt::Ref<ReviewPanel> review_;
 };
 
 }  // namespace
@@ -153,7 +145,9 @@ const char* gradedMessage(int numberCorrect) {
 }
 
 void showFinalScore(Game& game) {
-  std::make_shared<FinalScore>(game)->build();
+  rt::Group& overlays = game.engine.overlays();
+  ResultPanel& result = overlays.add<ResultPanel>(game);
+  result.offerSponsor(overlays.add<ReviewPanel>(game));
 }
 
 }  // namespace kestrand

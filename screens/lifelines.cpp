@@ -22,14 +22,14 @@ Lifelines::Lifelines(Game& game, QuestionScreen& question) : game_(game), questi
 void Lifelines::show() {
   const float mid = game_.w / 2;
   skip_ = make("skip", "skips.png", mid - layout::kLifelineSpacing, game_.state.Skips,
-               &Lifelines::skipA);
-  remove_ = make("remove", "removes.png", mid, game_.state.Removes, &Lifelines::removeA);
+               &Lifelines::skip);
+  remove_ = make("remove", "removes.png", mid, game_.state.Removes, &Lifelines::remove);
   hint_ = make("hint", "hints.png", mid + layout::kLifelineSpacing, game_.state.Hints,
-               &Lifelines::hintA);
+               &Lifelines::hint);
 }
 
 Lifelines::Lifeline Lifelines::make(const char* name, const char* image, float x, int counter,
-                                    void (Lifelines::*handler)(const rt::TouchEvent&)) {
+                                    void (Lifelines::*use)()) {
   rt::Group& view = question_.view();
   const float y = layout::lifelineY(game_.h);
   Lifeline lifeline;
@@ -37,7 +37,8 @@ Lifelines::Lifeline Lifelines::make(const char* name, const char* image, float x
 
   auto& button = view.addImage(image, x, y, layout::kLifelineSize, layout::kLifelineSize);
   button.name = name;
-  button.onTouch = [this, handler](const rt::TouchEvent& e) { (this->*handler)(e); };
+  // Every lifeline acts on touch-down, with a click.
+  question_.tap(button, {.press = [this, use](rt::Node&) { (this->*use)(); }});
   lifeline.button = button;
 
   auto& count =
@@ -62,8 +63,8 @@ void Lifelines::lowerShown(Lifeline& lifeline) {
   if (lifeline.count) lifeline.count->text = std::to_string(lifeline.shown);
 }
 
-void Lifelines::skipA(const rt::TouchEvent& e) {
-  if (!available(e, game_.state.Skips, false)) return;
+void Lifelines::skip() {
+  if (atZero(game_.state.Skips, false)) return;
   GameState& state = game_.state;
   --state.Skips;
   // NOTE: the change of screen happens after this handler returns, so the rest still acts on
@@ -74,8 +75,8 @@ void Lifelines::skipA(const rt::TouchEvent& e) {
   skip_.button->discard();
 }
 
-void Lifelines::removeA(const rt::TouchEvent& e) {
-  if (!available(e, game_.state.Removes, false)) return;
+void Lifelines::remove() {
+  if (atZero(game_.state.Removes, false)) return;
   GameState& state = game_.state;
   question_.removeAnswer(question_.entry().removedAnswer);
   --state.Removes;
@@ -85,8 +86,8 @@ void Lifelines::removeA(const rt::TouchEvent& e) {
   if (question_.isLost()) question_.reopen();
 }
 
-void Lifelines::hintA(const rt::TouchEvent& e) {
-  if (!available(e, game_.state.Hints, true)) return;
+void Lifelines::hint() {
+  if (atZero(game_.state.Hints, true)) return;
   GameState& state = game_.state;
   --state.Hints;
   game_.stores.hints.write(state.Hints);
@@ -100,20 +101,14 @@ void Lifelines::hintA(const rt::TouchEvent& e) {
   if (question_.isLost()) question_.reopen();
 }
 
-// Every lifeline acts on touch-down with a click; at zero it opens the prompt instead.
-bool Lifelines::available(const rt::TouchEvent& e, int counter, bool promptFirst) {
-  if (e.phase != rt::TouchPhase::Began) return false;
-  game_.playClick();
-  if (counter > 0) return true;
-  atZero(promptFirst);
-  return false;
-}
-
-// Skip and remove report before opening the prompt, hint after it.
-void Lifelines::atZero(bool promptFirst) {
+// At zero a lifeline opens the prompt instead; skip and remove report before opening it, hint
+// after it.
+bool Lifelines::atZero(int counter, bool promptFirst) {
+  if (counter > 0) return false;
   if (promptFirst) question_.pay();
   game_.console.line("buy now");
   if (!promptFirst) question_.pay();
+  return true;
 }
 
 }  // namespace kestrand

@@ -25,14 +25,13 @@ class Lifelines {
     int shown = 0;  // the screen's own copy, lowered by a use
   };
   Lifeline make(const char* name, const char* image, float x, int counter,
-                void (Lifelines::*handler)(const rt::TouchEvent&));
+                void (Lifelines::*use)());
   static void lowerShown(Lifeline& lifeline);
 
-  void skipA(const rt::TouchEvent& e);
-  void removeA(const rt::TouchEvent& e);
-  void hintA(const rt::TouchEvent& e);
-  bool available(const rt::TouchEvent& e, int counter, bool promptFirst);
-  void atZero(bool promptFirst);
+  void skip();
+  void remove();
+  void hint();
+  bool atZero(int counter, bool promptFirst);
 
   Game& game_;
   QuestionScreen& question_;

@@ -18,7 +18,7 @@ constexpr rt::Color kGreen{0, 1, 0, 1};
 }  // namespace
 
 QuestionScreen::QuestionScreen(Game& game, RewardPrompt& prompt, const QuestionEntry& entry)
-    : game_(game), prompt_(prompt), entry_(entry), lifelines_(game, *this) {
+    : GameScreen(game), prompt_(prompt), entry_(entry), lifelines_(game, *this) {
   game_.state.level = entry_.number;
 }
 
@@ -64,7 +64,9 @@ void QuestionScreen::showAnswers() {
     auto& button = view().addImage("template.png", game_.w / 2, y, layout::kAnswerWidth,
                                    layout::kAnswerHeight);
     button.name = "answer" + std::to_string(slot);
-    button.onTouch = [this, slot](const rt::TouchEvent& e) { answerA(slot, e); };
+    const rt::Color lit = slot == entry_.correctAnswer ? kGreen : kRed;
+    tap(button, {.press = [lit](rt::Node& answer) { answer.color = lit; },
+                 .release = [this, slot] { release(slot); }});
     answers_[i] = button;
 
     auto& label = view().addText(entry_.answers[i], fonts::kMarkerFelt,
@@ -75,17 +77,11 @@ void QuestionScreen::showAnswers() {
   }
 }
 
-void QuestionScreen::answerA(int slot, const rt::TouchEvent& e) {
-  const bool right = slot == entry_.correctAnswer;
-  if (e.phase == rt::TouchPhase::Began) {
-    game_.playClick();
-    e.target.color = right ? kGreen : kRed;
-  } else if (e.phase == rt::TouchPhase::Ended) {
-    if (right) {
-      game_.engine.screens().goTo("next");
-    } else {
-      youLose();
-    }
+void QuestionScreen::release(int slot) {
+  if (slot == entry_.correctAnswer) {
+    game_.engine.screens().goTo("next");
+  } else {
+    youLose();
   }
 }
 

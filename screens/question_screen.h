@@ -6,14 +6,14 @@
 #include <memory>
 
 #include "game/question_bank.h"
-#include "runtime/screen.h"
 #include "screens/game.h"
+#include "screens/game_screen.h"
 #include "screens/lifelines.h"
 #include "screens/reward_prompt.h"
 
 namespace kestrand {
 
-class QuestionScreen final : public rt::Screen {
+class QuestionScreen final : public GameScreen {
  public:
   QuestionScreen(Game& game, RewardPrompt& prompt, const QuestionEntry& entry);  // the load step
 
@@ -37,9 +37,8 @@ class QuestionScreen final : public rt::Screen {
  private:
   void showQuestion();
   void showAnswers();
-  void answerA(int slot, const rt::TouchEvent& e);
+  void release(int slot);
 
-  Game& game_;
   RewardPrompt& prompt_;
   const QuestionEntry& entry_;
   bool isLost_ = false;

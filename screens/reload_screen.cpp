@@ -6,6 +6,7 @@
 
 #include "game/question_bank.h"
 #include "screens/font_names.h"
+#include "screens/game_screen.h"
 
 namespace kestrand {
 
@@ -14,9 +15,9 @@ namespace {
 constexpr double kDelayMs = 400;
 constexpr double kFadeMs = 100;
 
-class ReloadScreen final : public rt::Screen {
+class ReloadScreen final : public GameScreen {
  public:
-  explicit ReloadScreen(Game& game) : game_(game) {}
+  explicit ReloadScreen(Game& game) : GameScreen(game) {}
 
   void create() override {
     const float w = game_.w, h = game_.h;
@@ -33,19 +34,17 @@ class ReloadScreen final : public rt::Screen {
   }
 
   void enter() override {
-    game_.engine.scheduler().after(kDelayMs, view(), [this] { story(); });
+    after(kDelayMs, [this] { reopenQuestion(); });
   }
 
  private:
-  void story() {
+  void reopenQuestion() {
     game_.console.line("restart");
     const std::optional<int> level = game_.state.level;
     if (level && *level >= 1 && *level <= QuestionBank::kSize) {
       game_.engine.screens().goTo("ques" + std::to_string(*level), {kFadeMs});
     }
   }
-
-  Game& game_;
 };
 
 }  // namespace

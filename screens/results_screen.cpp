@@ -8,6 +8,8 @@
 #include "screens/cheers.h"
 #include "screens/final_score.h"
 #include "screens/font_names.h"
+#include "screens/game_screen.h"
+#include "screens/panel.h"
 
 namespace kestrand {
 
@@ -21,9 +23,9 @@ bool showsAdvertAfter(int level) {
   return level == 8 || level == 16 || level == 24 || level == 32 || level == 40;
 }
 
-class ResultsScreen final : public rt::Screen {
+class ResultsScreen final : public GameScreen {
  public:
-  explicit ResultsScreen(Game& game) : game_(game) { game_.native.setImmersiveSticky(); }
+  explicit ResultsScreen(Game& game) : GameScreen(game) { game_.native.setImmersiveSticky(); }
 
   void enter() override {
     rt::ScreenManager& screens = game_.engine.screens();
@@ -31,33 +33,36 @@ class ResultsScreen final : public rt::Screen {
     if (showsAdvertAfter(level())) game_.ads.show();
 
     // NOTE: the screen stays loaded across visits, so everything a visit shows or starts hangs
-    // off this group: the exit empties the view, and the visit's timer and move die with it.
-    visit_ = view().addGroup();
+    // off this panel: the exit empties the view, and the visit's timer and move die with it.
+    Panel& visit = view().add<Panel>(game_);
     const float w = game_.w, h = game_.h;
-    visit_->addImage("env1.jpg", w / 2, h / 2, w, h);
-    visit_->addImage("sorvel5.jpg", w / 2, h / 2, w, h).alpha = 0.4f;
-    visit_->addRoundRect(w / 2, h / 2, w - 100, h - 40, 25, {0, 0, 0, 1}).alpha = 0.5f;
+    visit.addImage("env1.jpg", w / 2, h / 2, w, h);
+    visit.addImage("sorvel5.jpg", w / 2, h / 2, w, h).alpha = 0.4f;
+    visit.addRoundRect(w / 2, h / 2, w - 100, h - 40, 25, {0, 0, 0, 1}).alpha = 0.5f;
 
     GameState& state = game_.state;
     if (state.isCorrect) {
       ++state.numberCorrect;
-      showCheer();
+      showCheer(visit);
     } else {
-      showQuip();
+      showQuip(visit);
     }
     state.isCorrect = true;
 
-    auto& score = visit_->addText(std::to_string(state.numberCorrect) + " /50 Correct",
-                                  fonts::kArial, 65, w / 2, h * 0.46f);
+    auto& score = visit.addText(std::to_string(state.numberCorrect) + " /50 Correct", fonts::kArial,
+                                65, w / 2, h * 0.46f);
     score.name = "scoreText";
     score.color = kWhite;
 
     auto& next =
-        visit_->addImage("next1.png", -400 + kNextWidth / 2, nextY(), kNextWidth, kNextHeight);
+        visit.addImage("next1.png", -400 + kNextWidth / 2, nextY(), kNextWidth, kNextHeight);
     next.name = "nextButton";
     next.enabled = false;
-    next.onTouch = [this](const rt::TouchEvent& e) { nextButtonA(e); };
     rt::Ref<rt::Image> nextRef(next);
+    visit.tap(next, {.press = grow, .release = [this, nextRef] {
+                       nextRef->enabled = false;
+                       goOn();
+                     }});
     game_.engine.scheduler().moveTo(next, w / 2, next.y, 1000, [nextRef] {
       if (nextRef) nextRef->enabled = true;
     });
@@ -74,47 +79,38 @@ class ResultsScreen final : public rt::Screen {
   float nextY() const { return game_.h - 40 - kNextHeight / 2 - 30; }
   float messageY() const { return game_.h * 0.27f; }
 
-  void showCheer() {
-    game_.engine.scheduler().after(100, visit_, [this] { play(); });
+  void showCheer(Panel& visit) {
+    visit.after(100, [this] { playCheers(); });
     const Cheer& cheer = kCheers[game_.random.range(1, kCheerCount) - 1];
-    auto& text = visit_->addText(std::string(cheer.phrase), fonts::kChalkduster, cheer.size,
-                                 game_.w / 2, messageY());
+    auto& text = visit.addText(std::string(cheer.phrase), fonts::kChalkduster, cheer.size,
+                               game_.w / 2, messageY());
     text.name = "cheerText";
     text.color = kWhite;
   }
 
-  void play() {
+  void playCheers() {
     game_.audio.setVolume(kCheerChannel, 0.2f);
     game_.audio.play(game_.sounds.cheers, kCheerChannel, 0, 4000);
     game_.audio.fadeOut(kCheerChannel, 4000);
   }
 
-  void showQuip() {
+  void showQuip(Panel& visit) {
     const std::string_view quip = kQuips[game_.random.range(1, kQuipCount) - 1];
-    auto& text = visit_->addText(std::string(quip), fonts::kArial, 60, game_.w / 2, messageY());
+    auto& text = visit.addText(std::string(quip), fonts::kArial, 60, game_.w / 2, messageY());
     text.name = "quipText";
     text.wrapWidth = 650;
     text.align = rt::TextAlign::Center;
     text.color = kWhite;
   }
 
-  void nextButtonA(const rt::TouchEvent& e) {
-    if (e.phase == rt::TouchPhase::Began) {
-      game_.playClick();
-      e.target.scaleX *= 1.2f;
-      e.target.scaleY *= 1.2f;
-    } else if (e.phase == rt::TouchPhase::Ended) {
-      e.target.enabled = false;
-      if (level() >= 1 && level() < QuestionBank::kSize) {
-        game_.engine.screens().goTo("ques" + std::to_string(level() + 1), {500});
-      } else if (level() == QuestionBank::kSize) {
-        showFinalScore(game_);
-      }
+  // The following question, or after the last one the final score.
+  void goOn() {
+    if (level() >= 1 && level() < QuestionBank::kSize) {
+      game_.engine.screens().goTo("ques" + std::to_string(level() + 1), {500});
+    } else if (level() == QuestionBank::kSize) {
+      showFinalScore(game_);
     }
   }
-
-  Game& game_;
-  rt::Ref<rt::Group> visit_;
 };
 
 }  // namespace

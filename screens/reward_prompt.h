@@ -23,20 +23,11 @@ class RewardPrompt {
 
   // Opens the prompt over `question`; does nothing while one is open.
   void open(HeldQuestion question);
-  bool isOpen() const { return static_cast<bool>(promptGroup_); }
+  bool isOpen() const { return static_cast<bool>(layer_); }
 
  private:
-  rt::Image& addButton(rt::Group& layer, const char* name, const char* label, float y,
-                       rt::Color labelColor, void (RewardPrompt::*handler)(const rt::TouchEvent&));
-  void buy(const rt::TouchEvent& e);
-  void cancel(const rt::TouchEvent& e);
-  void player();
-  void close();
-  void holdAnswers(bool held);
-
   Game& game_;
-  rt::Ref<rt::Group> promptGroup_;
-  HeldQuestion question_;
+  rt::Ref<rt::Group> layer_;
 };
 
 }  // namespace kestrand

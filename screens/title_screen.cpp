@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/question_bank.h"
+#include "screens/game_screen.h"
 
 namespace kestrand {
 
@@ -12,9 +13,9 @@ namespace {
 constexpr const char* kShareSubject = "Are you a Kestrand fan?";
 constexpr const char* kShareIntro = "You think you know Kestrand?, iTunes-";
 
-class TitleScreen final : public rt::Screen {
+class TitleScreen final : public GameScreen {
  public:
-  explicit TitleScreen(Game& game) : game_(game) {
+  explicit TitleScreen(Game& game) : GameScreen(game) {
     GameState& state = game_.state;
     state.numberCorrect = 0;
     state.isCorrect = true;
@@ -41,56 +42,31 @@ class TitleScreen final : public rt::Screen {
 
     auto& start = view().addImage("start.png", w / 2, h - 330, 400, 100);
     start.name = "start";
-    start.onTouch = [this](const rt::TouchEvent& e) { startA(e); };
+    tap(start, {.press = grow, .release = [this] { game_.engine.screens().goTo("ques1", {200}); }});
 
     auto& review = view().addImage("review-button.png", w / 2, h - 200, 350, 70);
     review.name = "review";
-    review.onTouch = [this](const rt::TouchEvent& e) { reviewGame(e); };
+    // Once per tap, on release: opening it on every touch event would open it two or more times.
+    tap(review, {.click = false, .release = [this] { game_.native.openUrl(game_.storeLink()); }});
 
     auto& email = view().addImage("email.png", w - 70, h / 2 + 120, 70, 70);
     email.name = "email";
-    email.onTouch = [this](const rt::TouchEvent& e) { onTouchE(e); };
+    tap(email, {.release = [this] { shareByEmail(); }});
 
     auto& text = view().addImage("text.png", w - 70, h / 2 + 220, 70, 70);
     text.name = "text";
-    text.onTouch = [this](const rt::TouchEvent& e) { onTouchText(e); };
+    tap(text, {.release = [this] { shareByText(); }});
   }
 
  private:
-  void startA(const rt::TouchEvent& e) {
-    if (e.phase == rt::TouchPhase::Began) {
-      game_.playClick();
-      e.target.scaleX *= 1.2f;
-      e.target.scaleY *= 1.2f;
-    } else if (e.phase == rt::TouchPhase::Ended) {
-      game_.engine.screens().goTo("ques1", {200});
-    }
+  void shareByEmail() {
+    game_.native.composeEmail(kShareSubject, std::string(kShareIntro) + " " + game_.storeLink(),
+                              game_.documentsDir / "Screenshot.png");
   }
 
-  // NOTE: opens the store page once per tap, on release; every touch event would open it
-  // two or more times for a single tap.
-  void reviewGame(const rt::TouchEvent& e) {
-    if (e.phase == rt::TouchPhase::Ended) game_.native.openUrl(game_.storeLink());
+  void shareByText() {
+    game_.native.composeSms(std::string(kShareIntro) + "  " + game_.storeLink());
   }
-
-  void onTouchE(const rt::TouchEvent& e) {
-    if (e.phase == rt::TouchPhase::Began) {
-      game_.playClick();
-    } else if (e.phase == rt::TouchPhase::Ended) {
-      game_.native.composeEmail(kShareSubject, std::string(kShareIntro) + " " + game_.storeLink(),
-                                game_.documentsDir / "Screenshot.png");
-    }
-  }
-
-  void onTouchText(const rt::TouchEvent& e) {
-    if (e.phase == rt::TouchPhase::Began) {
-      game_.playClick();
-    } else if (e.phase == rt::TouchPhase::Ended) {
-      game_.native.composeSms(std::string(kShareIntro) + "  " + game_.storeLink());
-    }
-  }
-
-  Game& game_;
 };
 
 }  // namespace
