@@ -24,9 +24,9 @@ void readCounters(LifelineStores& stores, GameState& state, rt::Console& console
     int& left;
     std::optional<int> stored;
   };
-  Counter counters[] = {{stores.skips, state.Skips, std::nullopt},
-                        {stores.removes, state.Removes, std::nullopt},
-                        {stores.hints, state.Hints, std::nullopt}};
+  Counter counters[] = {{stores.skips, state.skipsLeft, std::nullopt},
+                        {stores.removes, state.removesLeft, std::nullopt},
+                        {stores.hints, state.hintsLeft, std::nullopt}};
   for (Counter& counter : counters) {
     counter.stored = counter.store.read();
     counter.left = counter.stored.value_or(0);

@@ -7,11 +7,14 @@ namespace kestrand {
 
 struct GameState {
   std::optional<int> level;  // the question screen most recently loaded; unset until then
-  int numberCorrect = 0;
-  bool isCorrect = true;
-  int Skips = 0;
-  int Removes = 0;
-  int Hints = 0;
+  int numberCorrect = 0;     // questions counted so far in this game
+  // The question just left counts: no wrong answer was released on its visit. The results screen
+  // reads it, then sets it back.
+  bool questionCounts = true;
+  // The lifelines left in this game.
+  int skipsLeft = 0;
+  int removesLeft = 0;
+  int hintsLeft = 0;
 };
 
 }  // namespace kestrand

@@ -21,10 +21,10 @@ Lifelines::Lifelines(Game& game, QuestionScreen& question) : game_(game), questi
 
 void Lifelines::show() {
   const float mid = game_.w / 2;
-  skip_ = make("skip", "skips.png", mid - layout::kLifelineSpacing, game_.state.Skips,
+  skip_ = make("skip", "skips.png", mid - layout::kLifelineSpacing, game_.state.skipsLeft,
                &Lifelines::skip);
-  remove_ = make("remove", "removes.png", mid, game_.state.Removes, &Lifelines::remove);
-  hint_ = make("hint", "hints.png", mid + layout::kLifelineSpacing, game_.state.Hints,
+  remove_ = make("remove", "removes.png", mid, game_.state.removesLeft, &Lifelines::remove);
+  hint_ = make("hint", "hints.png", mid + layout::kLifelineSpacing, game_.state.hintsLeft,
                &Lifelines::hint);
 }
 
@@ -64,33 +64,33 @@ void Lifelines::lowerShown(Lifeline& lifeline) {
 }
 
 void Lifelines::skip() {
-  if (atZero(game_.state.Skips, false)) return;
+  if (atZero(game_.state.skipsLeft, false)) return;
   GameState& state = game_.state;
-  --state.Skips;
+  --state.skipsLeft;
   // NOTE: the change of screen happens after this handler returns, so the rest still acts on
   // this screen and the store write is never lost.
   game_.engine.screens().goTo("next");
-  game_.stores.skips.write(state.Skips);
+  game_.stores.skips.write(state.skipsLeft);
   lowerShown(skip_);
   skip_.button->discard();
 }
 
 void Lifelines::remove() {
-  if (atZero(game_.state.Removes, false)) return;
+  if (atZero(game_.state.removesLeft, false)) return;
   GameState& state = game_.state;
   question_.removeAnswer(question_.entry().removedAnswer);
-  --state.Removes;
-  game_.stores.removes.write(state.Removes);
+  --state.removesLeft;
+  game_.stores.removes.write(state.removesLeft);
   remove_.button->discard();
   lowerShown(remove_);
-  if (question_.isLost()) question_.reopen();
+  if (question_.wasLost()) question_.reopen();
 }
 
 void Lifelines::hint() {
-  if (atZero(game_.state.Hints, true)) return;
+  if (atZero(game_.state.hintsLeft, true)) return;
   GameState& state = game_.state;
-  --state.Hints;
-  game_.stores.hints.write(state.Hints);
+  --state.hintsLeft;
+  game_.stores.hints.write(state.hintsLeft);
   hint_.button->discard();
   lowerShown(hint_);
 
@@ -98,16 +98,16 @@ void Lifelines::hint() {
   auto& text = question_.view().addText(entry.hintText, fonts::kMarkerFelt, 40, game_.w / 2,
                                         game_.h / 4 + static_cast<float>(entry.hintOffsetY));
   text.color = {0, 0, 0, 1};
-  if (question_.isLost()) question_.reopen();
+  if (question_.wasLost()) question_.reopen();
 }
 
 // At zero a lifeline opens the prompt instead; skip and remove report before opening it, hint
 // after it.
 bool Lifelines::atZero(int counter, bool promptFirst) {
   if (counter > 0) return false;
-  if (promptFirst) question_.pay();
+  if (promptFirst) question_.openPrompt();
   game_.console.line("buy now");
-  if (!promptFirst) question_.pay();
+  if (!promptFirst) question_.openPrompt();
   return true;
 }
 

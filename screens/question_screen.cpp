@@ -66,7 +66,7 @@ void QuestionScreen::showAnswers() {
     button.name = "answer" + std::to_string(slot);
     const rt::Color lit = slot == entry_.correctAnswer ? kGreen : kRed;
     tap(button, {.press = [lit](rt::Node& answer) { answer.color = lit; },
-                 .release = [this, slot] { release(slot); }});
+                 .release = [this, slot] { answer(slot); }});
     answers_[i] = button;
 
     auto& label = view().addText(entry_.answers[i], fonts::kMarkerFelt,
@@ -77,15 +77,15 @@ void QuestionScreen::showAnswers() {
   }
 }
 
-void QuestionScreen::release(int slot) {
+void QuestionScreen::answer(int slot) {
   if (slot == entry_.correctAnswer) {
     game_.engine.screens().goTo("next");
   } else {
-    youLose();
+    coverAsLost();
   }
 }
 
-void QuestionScreen::youLose() {
+void QuestionScreen::coverAsLost() {
   const float w = game_.w, h = game_.h;
   auto& shade = view().addRoundRect(w / 2, h / 2, w - 100, h - 40, 30, kBlack);
   shade.alpha = 0.7f;
@@ -97,21 +97,20 @@ void QuestionScreen::youLose() {
   lost.color = kRed;
   lostText_ = lost;
 
-  isLost_ = true;
-  // NOTE: the results screen counts a question only while this stays false for the visit.
-  game_.state.isCorrect = false;
+  wasLost_ = true;
+  // Also when the question is re-opened: a wrong answer released once costs the point.
+  game_.state.questionCounts = false;
   lifelines_.raise();
   setAnswersEnabled(false);
 }
 
-void QuestionScreen::pay() {
+void QuestionScreen::openPrompt() {
   prompt_.open({view(), answers_, shade_});
 }
 
 void QuestionScreen::reopen() {
   if (shade_) shade_->discard();
   if (lostText_) lostText_->discard();
-  if (restart_) restart_->discard();
   setAnswersEnabled(true);
 }
 

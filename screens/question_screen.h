@@ -20,10 +20,10 @@ class QuestionScreen final : public GameScreen {
   void create() override;
   void enter() override;
 
-  // Shows the wrong-answer overlay.
-  void youLose();
+  // Shows the wrong-answer overlay; the question no longer counts.
+  void coverAsLost();
   // Opens the out-of-lifelines prompt.
-  void pay();
+  void openPrompt();
   // Takes the overlay away and gives the answers back (remove and hint, on a lost question).
   void reopen();
   // Discards the answer of `slot` (1..4) and its label.
@@ -32,21 +32,21 @@ class QuestionScreen final : public GameScreen {
   void setAnswersEnabled(bool enabled);
 
   const QuestionEntry& entry() const { return entry_; }
-  bool isLost() const { return isLost_; }
+  // A wrong answer was released on this visit; a re-opening leaves it set.
+  bool wasLost() const { return wasLost_; }
 
  private:
   void showQuestion();
   void showAnswers();
-  void release(int slot);
+  void answer(int slot);
 
   RewardPrompt& prompt_;
   const QuestionEntry& entry_;
-  bool isLost_ = false;
+  bool wasLost_ = false;
   std::array<rt::Ref<rt::Image>, 4> answers_;
   std::array<rt::Ref<rt::Text>, 4> answerTexts_;
   rt::Ref<rt::RoundRect> shade_;
   rt::Ref<rt::Text> lostText_;
-  rt::Ref<rt::Node> restart_;  // nothing creates it; the re-opening still clears it
   Lifelines lifelines_;
 };
 

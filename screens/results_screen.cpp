@@ -41,13 +41,13 @@ class ResultsScreen final : public GameScreen {
     visit.addRoundRect(w / 2, h / 2, w - 100, h - 40, 25, {0, 0, 0, 1}).alpha = 0.5f;
 
     GameState& state = game_.state;
-    if (state.isCorrect) {
+    if (state.questionCounts) {
       ++state.numberCorrect;
       showCheer(visit);
     } else {
       showQuip(visit);
     }
-    state.isCorrect = true;
+    state.questionCounts = true;
 
     auto& score = visit.addText(std::to_string(state.numberCorrect) + " /50 Correct", fonts::kArial,
                                 65, w / 2, h * 0.46f);

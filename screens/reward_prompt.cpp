@@ -48,7 +48,7 @@ class PromptPanel final : public Panel {
   void startAgain() {
     close();
     GameState& state = game_.state;
-    state.Skips = state.Removes = state.Hints = kFreshCounter;
+    state.skipsLeft = state.removesLeft = state.hintsLeft = kFreshCounter;
     game_.stores.skips.write(kFreshCounter);
     game_.stores.removes.write(kFreshCounter);
     game_.stores.hints.write(kFreshCounter);

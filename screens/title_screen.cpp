@@ -18,10 +18,10 @@ class TitleScreen final : public GameScreen {
   explicit TitleScreen(Game& game) : GameScreen(game) {
     GameState& state = game_.state;
     state.numberCorrect = 0;
-    state.isCorrect = true;
-    state.Hints = 50;
-    state.Skips = 10;
-    state.Removes = 10;
+    state.questionCounts = true;
+    state.hintsLeft = 50;
+    state.skipsLeft = 10;
+    state.removesLeft = 10;
   }
 
   void create() override {

@@ -24,7 +24,7 @@ class FinalScoreTest : public GameFixture {
     engine.run([&] { engine.screens().remove("start"); });
     state.numberCorrect = counted;
     state.level = 50;
-    state.isCorrect = lastCounts;
+    state.questionCounts = lastCounts;
     engine.run([&] { engine.screens().goTo("next"); });
     settle();
     advance(1000);
@@ -232,9 +232,9 @@ TEST_F(FinalScoreTest, NoDiscardsThePromptAtOnceAndFadesToANewGame) {
   finishGame(44);
   answered("no");
   console.lines.clear();
-  state.Skips = 2;
-  state.Removes = 0;
-  state.Hints = 7;
+  state.skipsLeft = 2;
+  state.removesLeft = 0;
+  state.hintsLeft = 7;
   down("No");
   EXPECT_NE(group("reward_group"), nullptr) << "acts on release only";
   up("No");
@@ -245,10 +245,10 @@ TEST_F(FinalScoreTest, NoDiscardsThePromptAtOnceAndFadesToANewGame) {
   advance(300);
   EXPECT_EQ(screen(), "start");
   EXPECT_EQ(state.numberCorrect, 0);
-  EXPECT_TRUE(state.isCorrect);
-  EXPECT_EQ(state.Skips, 10);
-  EXPECT_EQ(state.Removes, 10);
-  EXPECT_EQ(state.Hints, 50);
+  EXPECT_TRUE(state.questionCounts);
+  EXPECT_EQ(state.skipsLeft, 10);
+  EXPECT_EQ(state.removesLeft, 10);
+  EXPECT_EQ(state.hintsLeft, 50);
   std::vector<std::string> oneToFifty;
   for (int n = 1; n <= 50; ++n) oneToFifty.push_back(std::to_string(n));
   EXPECT_EQ(console.lines, oneToFifty);

@@ -19,9 +19,9 @@ struct Lifeline {
 };
 
 const Lifeline kLifelines[] = {
-    {"skip", "skips", &GameState::Skips, 10, "next"},
-    {"remove", "removes", &GameState::Removes, 10, "ques1"},
-    {"hint", "hints", &GameState::Hints, 50, "ques1"},
+    {"skip", "skips", &GameState::skipsLeft, 10, "next"},
+    {"remove", "removes", &GameState::removesLeft, 10, "ques1"},
+    {"hint", "hints", &GameState::hintsLeft, 50, "ques1"},
 };
 
 std::string boxText(const std::string& name, int value) {
@@ -100,10 +100,10 @@ TEST_F(LifelinesTest, AtZeroEachPrintsBuyNowOpensThePromptAndChangesNothing) {
 
 TEST_F(LifelinesTest, ACounterAtOneIsUsedAndTheNextQuestionOffersThePrompt) {
   startGame();
-  state.Removes = 1;
+  state.removesLeft = 1;
   goQuestion(2);
   down("remove");
-  EXPECT_EQ(state.Removes, 0);
+  EXPECT_EQ(state.removesLeft, 0);
   EXPECT_EQ(readBox("removes"), boxText("removes", 0));
   EXPECT_FALSE(promptOpen());
   goQuestion(3);
@@ -118,7 +118,7 @@ TEST_F(LifelinesTest, RemoveTakesTheMarkedWrongAnswerOnEveryEntry) {
   for (int n = 1; n <= 50; ++n) {
     go("next");  // which drops every question screen, as between questions in a game
     goQuestion(n);
-    state.Removes = 5;
+    state.removesLeft = 5;
     const QuestionEntry& e = bank.entry(n);
     std::vector<rt::Rect> places;
     for (int slot = 1; slot <= 4; ++slot) places.push_back(answer(slot)->bounds());
@@ -168,7 +168,7 @@ TEST_F(LifelinesTest, RemoveOrHintReopensALostQuestion) {
     down(lifeline);
     EXPECT_EQ(find("shade"), nullptr);
     EXPECT_EQ(findText("Incorrect Answer!"), nullptr);
-    EXPECT_TRUE(question().isLost()) << "stays set";
+    EXPECT_TRUE(question().wasLost()) << "stays set";
     EXPECT_EQ(answer(wrong)->color, (rt::Color{1, 0, 0, 1}));
     for (int slot = 1; slot <= 4; ++slot) {
       if (answer(slot) != nullptr) {
@@ -216,8 +216,8 @@ TEST_F(LifelinesTest, BothAfterOneWrongAnswerTheSecondOnlyDoesItsOwnWork) {
   down("remove");
   EXPECT_EQ(answersShown(), 3);
   EXPECT_NE(findText(entry().hintText), nullptr);
-  EXPECT_EQ(state.Hints, 49);
-  EXPECT_EQ(state.Removes, 9);
+  EXPECT_EQ(state.hintsLeft, 49);
+  EXPECT_EQ(state.removesLeft, 9);
   for (int slot = 1; slot <= 4; ++slot) {
     if (answer(slot)) {
       EXPECT_TRUE(answer(slot)->enabled) << slot;

@@ -158,7 +158,7 @@ TEST_F(QuestionScreenTest, TouchDownTintsAndClicksReleaseDecides) {
   up(rightName);
   settle();
   EXPECT_EQ(screen(), "next");
-  EXPECT_TRUE(state.isCorrect) << "a right answer leaves the flag alone";
+  EXPECT_TRUE(state.questionCounts) << "a right answer leaves the flag alone";
 }
 
 TEST_F(QuestionScreenTest, AWrongAnswerSlidOffBeforeTheReleaseIsStillReleased) {
@@ -169,7 +169,7 @@ TEST_F(QuestionScreenTest, AWrongAnswerSlidOffBeforeTheReleaseIsStillReleased) {
   engine.touch(rt::TouchPhase::Ended, 5, 5);  // lifted far from the button: no free look
   settle();
   EXPECT_NE(find("shade"), nullptr);
-  EXPECT_FALSE(state.isCorrect);
+  EXPECT_FALSE(state.questionCounts);
 }
 
 TEST_F(QuestionScreenTest, WrongReleaseCoversTheQuestionButNotTheLifelines) {
@@ -179,8 +179,8 @@ TEST_F(QuestionScreenTest, WrongReleaseCoversTheQuestionButNotTheLifelines) {
   tap("answer" + std::to_string(wrong));
 
   EXPECT_EQ(screen(), "ques1");
-  EXPECT_TRUE(question().isLost());
-  EXPECT_FALSE(state.isCorrect);
+  EXPECT_TRUE(question().wasLost());
+  EXPECT_FALSE(state.questionCounts);
   rt::Node* shade = find("shade");
   ASSERT_NE(shade, nullptr);
   EXPECT_EQ(shade->kind(), rt::Node::Kind::RoundRect);
@@ -222,7 +222,7 @@ TEST_F(QuestionScreenTest, SkipStillLeadsOnFromALostQuestion) {
   down("skip");
   settle();
   EXPECT_EQ(screen(), "next");
-  EXPECT_EQ(state.Skips, 9);
+  EXPECT_EQ(state.skipsLeft, 9);
 }
 
 TEST_F(QuestionScreenTest, ASecondWrongAnswerAfterReopeningCoversItAgain) {
@@ -237,12 +237,12 @@ TEST_F(QuestionScreenTest, ASecondWrongAnswerAfterReopeningCoversItAgain) {
   down("remove");
   EXPECT_EQ(find("shade"), nullptr);
   EXPECT_EQ(answer(wrong1)->color, (rt::Color{1, 0, 0, 1})) << "still red after re-opening";
-  state.isCorrect = true;
+  state.questionCounts = true;
   tap("answer" + std::to_string(wrong2));
   EXPECT_NE(find("shade"), nullptr);
   EXPECT_NE(findText("Incorrect Answer!"), nullptr);
-  EXPECT_TRUE(question().isLost());
-  EXPECT_FALSE(state.isCorrect);
+  EXPECT_TRUE(question().wasLost());
+  EXPECT_FALSE(state.questionCounts);
   EXPECT_FALSE(answer(right)->enabled);
   down("hint");
   EXPECT_EQ(find("shade"), nullptr) << "the hint takes the new overlay away";
@@ -268,7 +268,7 @@ TEST_F(QuestionScreenTest, EveryVisitStartsAfreshAlsoInALaterGame) {
   EXPECT_EQ(find("shade"), nullptr);
   EXPECT_EQ(findText("Incorrect Answer!"), nullptr);
   EXPECT_EQ(findText(entry().hintText), nullptr);
-  EXPECT_FALSE(question().isLost());
+  EXPECT_FALSE(question().wasLost());
   EXPECT_EQ(text("hintNumberText")->text, "50") << "the new game's counters";
 }
 
@@ -285,7 +285,7 @@ TEST_F(QuestionScreenTest, OnlyMarkedEntriesDiscardTheResultsScreen) {
 
 TEST_F(QuestionScreenTest, ShownCountsAreTheScreensOwnCopies) {
   startGame();
-  state.Skips = 3;  // changed behind the screen's back: not shown until the next visit
+  state.skipsLeft = 3;  // changed behind the screen's back: not shown until the next visit
   EXPECT_EQ(text("skipNumberText")->text, "10");
   goQuestion(2);
   EXPECT_EQ(text("skipNumberText")->text, "3");

@@ -43,7 +43,7 @@ TEST_F(ReloadScreenTest, ShowsItsCardInOrder) {
 TEST_F(ReloadScreenTest, ReopensTheQuestionInLevelFromScratch) {
   startGame();
   goQuestion(7);
-  state.Hints = 12;
+  state.hintsLeft = 12;
   tap(entry().correctAnswer == 1 ? "answer2" : "answer1");
   down("remove");
   down("hint");
@@ -68,7 +68,7 @@ TEST_F(ReloadScreenTest, ReopensTheQuestionInLevelFromScratch) {
   EXPECT_EQ(findText(entry().hintText), nullptr);
   EXPECT_EQ(text("hintNumberText")->text, "11") << "the counters as they stand";
   EXPECT_EQ(text("removeNumberText")->text, "9");
-  EXPECT_FALSE(question().isLost());
+  EXPECT_FALSE(question().wasLost());
   EXPECT_EQ(restarts(), 1);
 }
 

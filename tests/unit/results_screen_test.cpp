@@ -17,7 +17,7 @@ class ResultsScreenTest : public GameFixture {
   void visit(int level, bool correct = true) {
     goTo("ques1");
     state.level = level;
-    state.isCorrect = correct;
+    state.questionCounts = correct;
     goTo("next");
     entered_ = engine.scheduler().now();
   }
@@ -104,7 +104,7 @@ TEST_F(ResultsScreenTest, CheersAndQuipsAreDrawnFromTheirTablesAtRandom) {
       EXPECT_EQ(text("cheerText"), nullptr);
       EXPECT_EQ(state.numberCorrect, before);
     }
-    EXPECT_TRUE(state.isCorrect) << "set back after reading";
+    EXPECT_TRUE(state.questionCounts) << "set back after reading";
     EXPECT_NE(findText(std::to_string(state.numberCorrect) + " /50 Correct"), nullptr);
   }
 }
@@ -122,7 +122,7 @@ TEST_F(ResultsScreenTest, AQuipIsWrappedArialAndSilent) {
   advance(5000);
   EXPECT_TRUE(callsOn(16).empty());
   EXPECT_EQ(state.numberCorrect, 3);
-  EXPECT_TRUE(state.isCorrect);
+  EXPECT_TRUE(state.questionCounts);
 }
 
 TEST_F(ResultsScreenTest, TheCheerSoundStarts100msAfterEntryAndIsCutOnExit) {

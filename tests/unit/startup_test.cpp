@@ -90,11 +90,11 @@ TEST_F(StartupTest, TitleScreenStartsANewGameWhateverTheStoresHold) {
   writeBox("removes", "{\"removes\":3}");
   writeBox("hints", "{\"hints\":3}");
   launch();
-  EXPECT_EQ(state.Skips, 10);
-  EXPECT_EQ(state.Removes, 10);
-  EXPECT_EQ(state.Hints, 50);
+  EXPECT_EQ(state.skipsLeft, 10);
+  EXPECT_EQ(state.removesLeft, 10);
+  EXPECT_EQ(state.hintsLeft, 50);
   EXPECT_EQ(state.numberCorrect, 0);
-  EXPECT_TRUE(state.isCorrect);
+  EXPECT_TRUE(state.questionCounts);
   EXPECT_FALSE(state.level.has_value());
   EXPECT_EQ(readBox("skips"), "{\"skips\":3}") << "the new game's counters are not stored";
 }

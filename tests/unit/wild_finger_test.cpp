@@ -63,9 +63,9 @@ TEST_F(WildFingerTest, RandomTouchesNeverBreakTheGame) {
     const std::string current = screen();
     ASSERT_TRUE(current.empty() || knownScreen(current)) << current;
     visited.insert(current.substr(0, 4));
-    ASSERT_GE(state.Skips, 0);
-    ASSERT_GE(state.Removes, 0);
-    ASSERT_GE(state.Hints, 0);
+    ASSERT_GE(state.skipsLeft, 0);
+    ASSERT_GE(state.removesLeft, 0);
+    ASSERT_GE(state.hintsLeft, 0);
     ASSERT_GE(state.numberCorrect, 0);
     ASSERT_LE(state.numberCorrect, 50);
     if (state.level) {
