@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "runtime/diag.h"
 #include "screens/register_screens.h"
 
 namespace kestrand {
@@ -17,7 +18,8 @@ std::string shown(std::optional<int> value) {
   return value ? std::to_string(*value) : std::string("nil");
 }
 
-// Each counter as stored, then the ones absent stored anew with their first value.
+// Each counter as stored, then the ones absent started afresh. A box is written then unless
+// it could not be read at all: what it holds may be fine and is kept for a later run.
 void readCounters(LifelineStores& stores, GameState& state, rt::Console& console) {
   struct Counter {
     CounterStore& store;
@@ -34,7 +36,12 @@ void readCounters(LifelineStores& stores, GameState& state, rt::Console& console
   }
   for (Counter& counter : counters) {
     if (counter.stored) continue;
-    counter.store.write(kInitialCounter);
+    if (counter.store.unreadable()) {
+      rt::diag(counter.store.name() + ": playing with " + std::to_string(kInitialCounter) +
+               " for this run");
+    } else {
+      counter.store.write(kInitialCounter);
+    }
     counter.left = kInitialCounter;
     console.line(std::to_string(counter.left));
   }

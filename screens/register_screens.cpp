@@ -17,8 +17,15 @@ void registerScreens(Game& game, RewardPrompt& prompt) {
     screens.add("ques" + std::to_string(number),
                 [&game, &prompt, number] { return makeQuestionScreen(game, prompt, number); });
   }
-  screens.add("next", [&game] { return makeResultsScreen(game); });
-  screens.add("sceneRestart", [&game] { return makeReloadScreen(game); });
+  // The results and reload screens carry on from the question last loaded; before there is one
+  // they would wait for ever, so an outside driver is told so instead.
+  const auto afterAQuestion = [&game] {
+    return game.state.level ? std::string() : std::string("no question has been loaded yet");
+  };
+  screens.add(
+      "next", [&game] { return makeResultsScreen(game); }, afterAQuestion);
+  screens.add(
+      "sceneRestart", [&game] { return makeReloadScreen(game); }, afterAQuestion);
 }
 
 }  // namespace kestrand

@@ -30,6 +30,17 @@ class DriveFaults(unittest.TestCase):
             with self.subTest(point=point):
                 self.assert_line_fails([f"tap {point}"], 1, "is not a point")
 
+    def test_screens_that_carry_on_from_a_question_cannot_be_entered_before_one(self):
+        # Once a question has been loaded, each goes where it would in play.
+        for screen, then in (("sceneRestart", "ques1"), ("next", "next")):
+            with self.subTest(screen=screen):
+                self.assert_line_fails(["expect-screen start", f"goto {screen}"], 2,
+                                       f'cannot go to "{screen}" now: no question has been '
+                                       "loaded yet")
+                run = run_game(["tap start", "expect-screen ques1", f"goto {screen}",
+                                "wait 1000", f"expect-screen {then}"])
+                self.assertEqual(run.returncode, 0, run.stderr)
+
     def test_a_folder_or_a_device_given_as_the_script_is_an_error(self):
         for script in (tempfile.mkdtemp(prefix="kestrand-script-"), "/dev/zero"):
             with self.subTest(script=script):

@@ -113,6 +113,23 @@ class FailingFileCalls(unittest.TestCase):
         self.assertEqual(len(said), 1, run.stderr)
         self.assertIn("skips.json.tmp", said[0])
 
+    def test_a_box_that_cannot_be_opened_is_left_as_it_is_all_run(self):
+        data = data_folder()
+        for name, value in (("skips", 49), ("removes", 3), ("hints", 7)):
+            (data / f"{name}.json").write_text('{"%s":%d}\n' % (name, value))
+        skips = data / "skips.json"
+        for err, why in ((13, "Permission denied"), (24, "Too many open files")):
+            with self.subTest(why=why):
+                run = run_game(["tap start", "down skip", "expect-screen next"], data_dir=data,
+                               env=seam_env(unreadable=f"{skips}:{err}"))
+                self.assertEqual(run.returncode, 0, run.stderr)
+                self.assertEqual(run.stdout[:4], ["nil", "3", "7", "5"])
+                self.assertEqual(skips.read_text(), '{"skips":49}\n')
+                said = [d for d in run.diagnostics() if "skips" in d]
+                self.assertIn(why, said[0])
+                self.assertIn("skips: playing with 5 for this run", said)
+                self.assertTrue(any("not saved" in d for d in said[2:]), run.stderr)
+
 
 if __name__ == "__main__":
     e2e.main()

@@ -1,4 +1,5 @@
 #include "runtime/box_store.h"
+#include "tests/unit/open_files_exhausted.h"
 #include "tests/unit/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -236,34 +237,13 @@ TEST_F(BoxStoreTest, ABoxThatIsNotARegularFileReadsAsUnsetAndIsReplacedByTheNext
   }
 }
 
-// Lowers the limit of open files so that the next open fails with EMFILE, as a busy process
-// would see; restores it when done.
-class OpenFilesExhausted {
- public:
-  OpenFilesExhausted() {
-    // NOTE: the undefined-behaviour sanitizer checks a stream's type on its first use and needs
-    // a pipe to do so; with no descriptor left it would report a false fault, so use it first.
-    std::cerr.flush();
-    ::getrlimit(RLIMIT_NOFILE, &saved_);
-    const int lowestFree = ::dup(0);
-    ::close(lowestFree);
-    rlimit tight = saved_;
-    tight.rlim_cur = static_cast<rlim_t>(lowestFree);
-    ::setrlimit(RLIMIT_NOFILE, &tight);
-  }
-  ~OpenFilesExhausted() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
-
- private:
-  rlimit saved_{};
-};
-
 TEST_F(BoxStoreTest, ABoxThatCannotBeReadIsLeftAsItIsForTheWholeRun) {
   writeFile(file("skips.json"), "{\"skips\":49}\n");
   testing::internal::CaptureStderr();
   rt::BoxStore store(dir_.path());
   rt::Box* box = nullptr;
   {
-    const OpenFilesExhausted busy;
+    const testing_support::OpenFilesExhausted busy;
     box = &store.open("skips");
   }
   EXPECT_EQ(box->found(), rt::Box::Found::Unreadable);

@@ -123,9 +123,11 @@ class GameFixture : public ::testing::Test {
 
   const std::filesystem::path& dataDir() const { return dataDir_; }
 
-  // Runs start-up against the data folder (boxes written beforehand are what it finds).
-  void launch() {
+  // Runs start-up against the data folder (boxes written beforehand are what it finds);
+  // `opening` may open boxes first, as start-up will find them open.
+  void launch(const std::function<void(rt::BoxStore&)>& opening = {}) {
     boxes = std::make_unique<rt::BoxStore>(dataDir_);
+    if (opening) opening(*boxes);
     session = startUp(services(), *boxes, bank, state, settings());
     settle();
   }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "tests/unit/game_fixture.h"
+#include "tests/unit/open_files_exhausted.h"
 
 namespace kestrand::testing {
 namespace {
@@ -61,6 +62,23 @@ TEST_F(StartupTest, UnreadableBoxCountsAsEmpty) {
   EXPECT_EQ(readBox("skips"), "{\"skips\":5}\n");
   EXPECT_EQ(readBox("hints"), "{\"hints\":5}\n");
   EXPECT_NE(errors.find("skips"), std::string::npos) << errors;
+}
+
+TEST_F(StartupTest, ABoxThatCannotBeReadIsLeftAsItIsAndTheGamePlaysWithFive) {
+  writeBox("skips", "{\"skips\":49}\n");
+  writeBox("removes", "{\"removes\":3}");
+  ::testing::internal::CaptureStderr();
+  launch([](rt::BoxStore& boxes) {
+    const testing_support::OpenFilesExhausted busy;
+    boxes.open("skips");
+  });
+  EXPECT_EQ(console.lines, concat({"nil", "3", "nil", "5", "5"}, oneToFifty()));
+  game().stores.skips.write(4);  // a lifeline used later in the run
+  const std::string errors = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(readBox("skips"), "{\"skips\":49}\n");
+  EXPECT_EQ(readBox("hints"), "{\"hints\":5}\n");
+  EXPECT_NE(errors.find("skips: playing with 5 for this run"), std::string::npos) << errors;
+  EXPECT_EQ(game().stores.skips.read(), 4);
 }
 
 TEST_F(StartupTest, AdvertisingIdentifierFollowsThePlatform) {
