@@ -210,11 +210,12 @@ class ReloadScreen(unittest.TestCase):
         self.assertEqual(named(reopened, "removeNumberText")["text"], "9", "as they stand")
         self.assertIn("7/50", texts(reopened))
 
-    def test_without_a_level_it_stays_on_loading(self):
-        run = run_game(["goto sceneRestart", "wait 1000", "expect-screen sceneRestart",
-                        "expect-text Loading..."])
-        self.assertEqual(run.returncode, 0, run.stderr)
-        self.assertEqual(run.stdout[-1], "restart")
+    def test_without_a_level_it_cannot_be_driven_to(self):
+        # It would stay on "Loading..." for ever, so automation is refused instead.
+        run = run_game(["goto sceneRestart", "wait 1000", "expect-screen sceneRestart"])
+        self.assertEqual(run.returncode, 1, run.stderr)
+        self.assertIn('drive line 1: cannot go to "sceneRestart" now', run.stderr[-1])
+        self.assertNotIn("restart", run.stdout)
 
 
 if __name__ == "__main__":
