@@ -245,7 +245,7 @@ void Painter::paintRoundRect(const RoundRect& rect, float ox, float oy, float al
     return;
   }
   if (color.a == 0) return;
-  roundRects_.draw(renderer_, dst, rect.radius * scale, color);
+  roundRects_.draw(dst, rect.radius * scale, color);
 }
 
 void Painter::paintPlaceholder(const SDL_FRect& rect, float alpha) {

@@ -18,11 +18,19 @@ namespace rt::sdl {
 class Painter {
  public:
   Painter(SDL_Renderer* renderer, const Viewport& view, ImageCache& images, TextRenderer& texts)
-      : renderer_(renderer), view_(view), images_(images), texts_(texts), scaled_(renderer) {}
+      : renderer_(renderer),
+        view_(view),
+        images_(images),
+        texts_(texts),
+        roundRects_(renderer),
+        scaled_(renderer) {}
 
   void paint(const Group& root);  // clears to black; does not present
   void endFrame() { scaled_.endFrame(); }
-  void clear() { scaled_.clear(); }  // the renderer lost its textures
+  void clear() {  // the renderer lost its textures
+    scaled_.clear();
+    roundRects_.clear();
+  }
 
  private:
   // ox, oy: the origin of the node's parent in content units; alpha: the parent's effective alpha.

@@ -1,0 +1,170 @@
+#!/usr/bin/env python3
+"""Screenshots of every screen and state, to compare two builds' pictures (run by hand).
+
+    python3 tools/bench/shots.py take BINARY OUT_DIR [--window WxH]
+    python3 tools/bench/shots.py compare DIR_A DIR_B [--tolerance N]
+
+`take` drives the game headless through the title, a question, the wrong-answer shade, the
+results (panel slid in), the out-of-lifelines prompt, the reload card and the final panels, with
+the source tree's assets and bank so two builds see the same input. `compare` reports, for each
+pair of PNGs, how many pixels differ and by how much (the largest channel difference), and exits
+1 when any pixel differs by more than the tolerance.
+"""
+import argparse
+import json
+import os
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+SOURCE = Path(__file__).resolve().parents[2]
+
+
+def bank():
+    with open(SOURCE / "data" / "questions.json", encoding="utf-8") as f:
+        return json.load(f)["questions"]
+
+
+def wrong(entry):
+    return next(k for k in (1, 2, 3, 4) if k != entry["correctAnswer"])
+
+
+def scripts():
+    """Each script's name and lines; every screenshot is named after its state."""
+    q = bank()
+    plays = {
+        "play": ["screenshot title.png", "tap start", "screenshot question.png",
+                 f"down answer{q[0]['correctAnswer']}", "screenshot held.png",
+                 f"up answer{q[0]['correctAnswer']}", "wait 1100", "screenshot results.png",
+                 "tap nextButton", f"tap answer{wrong(q[1])}", "screenshot shade.png",
+                 "tap hint", "screenshot hinted.png"],
+        "reload": ["tap start", "goto ques7", f"tap answer{wrong(q[6])}", "down remove",
+                   "goto sceneRestart", "screenshot reload.png"],
+    }
+    prompt = ["tap start"]
+    for _ in range(10):
+        prompt += ["down remove", "down skip", "wait 1100", "tap nextButton"]
+    plays["prompt"] = prompt + ["down skip", "up skip", "screenshot prompt.png"]
+    final = ["tap start"]
+    for entry in q:
+        final += [f"tap answer{entry['correctAnswer']}", "wait 1000", "tap nextButton"]
+    plays["final"] = final + ["screenshot final-score.png", "wait 4100",
+                              "screenshot final-sponsor.png", "tap text:no",
+                              "screenshot final-review.png"]
+    return plays
+
+
+def take(binary, out, window):
+    out.mkdir(parents=True, exist_ok=True)
+    with tempfile.TemporaryDirectory(prefix="kestrand-shots-") as data:
+        for name, lines in scripts().items():
+            script = Path(data) / f"{name}.txt"
+            script.write_text("\n".join(lines) + "\n")
+            command = [str(binary), "--headless", "--data-dir", str(Path(data) / name),
+                       "--assets", str(SOURCE / "assets"), "--bank",
+                       str(SOURCE / "data" / "questions.json"), "--seed", "7",
+                       "--drive", str(script), "--time-scale", "0"]
+            if window:
+                command += ["--window", window]
+            env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+            done = subprocess.run(command, cwd=out, env=env, stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                                  timeout=600)
+            if done.returncode != 0:
+                sys.exit(f"{name}: exit {done.returncode}\n{done.stderr}")
+    print(f"screenshots in {out}")
+
+
+def pixels(path):
+    """Width, height and RGB bytes of a PNG, decoded by Python's own zlib (8-bit RGB/RGBA)."""
+    import struct
+    import zlib
+    data = path.read_bytes()
+    pos, chunks = 8, {}
+    idat = b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IDAT":
+            idat += body
+        else:
+            chunks[kind] = body
+        pos += 12 + length
+    width, height, depth, colour = struct.unpack(">IIBB", chunks[b"IHDR"][:10])
+    if depth != 8 or colour not in (2, 6):
+        sys.exit(f"{path}: only 8-bit RGB or RGBA PNGs")
+    channels = 3 if colour == 2 else 4
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = previous[i]
+            c = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line) if channels == 3 else
+                    bytes(v for j, v in enumerate(line) if j % 4 != 3))
+        previous = line
+    return width, height, b"".join(rows)
+
+
+def compare(a_dir, b_dir, tolerance):
+    worst_all, failed = 0, False
+    for a in sorted(a_dir.glob("*.png")):
+        b = b_dir / a.name
+        if not b.exists():
+            print(f"{a.name}: missing in {b_dir}")
+            failed = True
+            continue
+        wa, ha, pa = pixels(a)
+        wb, hb, pb = pixels(b)
+        if (wa, ha) != (wb, hb):
+            print(f"{a.name}: sizes differ")
+            failed = True
+            continue
+        differing, worst = 0, 0
+        for i in range(0, len(pa), 3):
+            d = max(abs(pa[i] - pb[i]), abs(pa[i + 1] - pb[i + 1]), abs(pa[i + 2] - pb[i + 2]))
+            if d:
+                differing += 1
+                worst = max(worst, d)
+        worst_all = max(worst_all, worst)
+        failed |= worst > tolerance
+        print(f"{a.name}: {differing} of {wa * ha} pixels differ, by at most {worst}")
+    print(f"largest difference {worst_all} (tolerance {tolerance})")
+    return 1 if failed else 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    sub = parser.add_subparsers(dest="command", required=True)
+    t = sub.add_parser("take")
+    t.add_argument("binary", type=Path)
+    t.add_argument("out", type=Path)
+    t.add_argument("--window")
+    c = sub.add_parser("compare")
+    c.add_argument("a", type=Path)
+    c.add_argument("b", type=Path)
+    c.add_argument("--tolerance", type=int, default=0)
+    args = parser.parse_args()
+    if args.command == "take":
+        take(args.binary.resolve(), args.out.resolve(), args.window)
+        return 0
+    return compare(args.a, args.b, args.tolerance)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
