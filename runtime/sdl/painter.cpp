@@ -201,7 +201,7 @@ void Painter::paintText(const Text& text, float ox, float oy, float alpha) {
     const float pad = text.backdropPadding * scale;
     const SDL_FRect pill{dst.x - pad - dst.h / 4, dst.y - pad / 2, dst.w + 2 * pad + dst.h / 2,
                          dst.h + pad};
-    roundRects_.draw(renderer_, pill, pill.h / 2,
+    roundRects_.draw(pill, pill.h / 2,
                      {channel(text.backdrop.r), channel(text.backdrop.g), channel(text.backdrop.b),
                       channel(alpha * text.backdrop.a)});
   }
@@ -237,7 +237,7 @@ void Painter::paintRoundRect(const RoundRect& rect, float ox, float oy, float al
   if (border > 0 && rect.borderColor.a > 0) {
     const SDL_FRect inner{dst.x + border, dst.y + border, dst.w - 2 * border, dst.h - 2 * border};
     if (color.a > 0) {
-      roundRects_.draw(renderer_, inner, std::max(0.0f, rect.radius * scale - border), color);
+      roundRects_.draw(inner, std::max(0.0f, rect.radius * scale - border), color);
     }
     rings_.draw(renderer_, dst, rect.radius * scale, border,
                 {channel(rect.borderColor.r), channel(rect.borderColor.g),
