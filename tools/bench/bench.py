@@ -1,15 +1,27 @@
 #!/usr/bin/env python3
-"""Start-up and idle-cost benchmark of the real game, run by hand (not a test).
+"""Frame, start-up, idle and memory benchmark of the real game against a bare SDL2 program,
+side by side in one run (run by hand, not a test).
 
-    python3 tools/bench/bench.py BUILD_DIR
+    python3 tools/bench/bench.py BUILD_DIR [--runs N] [--games N] [--quick]
 
-1. Start-up: the game from process start to its first title frame, against a bare SDL2 program
-   that decodes and draws the same three images, alternated in one run (the median of each).
-   Target: the game within 1.2 times the bare program.
-2. Idle: the CPU time a still title screen costs over a few seconds. Target: under 2% of a core.
+Every frame is timed from outside, from its first clear to the end of its present, by
+frame_timer.cpp preloaded into both programs. The game is driven headless (SDL's offscreen
+video, dummy audio, software renderer) through the title, questions and results; screenshots
+to /dev/null mark where each part starts and are left out of the figures. The bare program
+(bare_sdl.cpp) shows a window, loads a font and draws the title's three full-screen layers each
+frame ("layers") or one texture they were composed into once ("baked").
+
+Parts: the animated frames at 1080x1920 (the slide and fades also at 1440x2560), medians and
+p99 with the ratio of each p99 to the bare program's baked p99; start-up to the first title
+frame and whole start-then-quit, alternated with the bare program (also on one core); frames a
+still title draws and the CPU it costs, headless and in a window under Xvfb; resident memory
+after one and after many drawn games, and the peak.
 """
+import argparse
+import json
 import os
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -17,15 +29,154 @@ import tempfile
 import time
 from pathlib import Path
 
-ROUNDS = 15
-IDLE_SECONDS = 5
+SOURCE = Path(__file__).resolve().parents[2]
+ENV = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
 
 
-def timed(command, env):
-    start = time.perf_counter()
-    subprocess.run(command, check=True, env=env, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
-    return time.perf_counter() - start
+def bank():
+    with open(SOURCE / "data" / "questions.json", encoding="utf-8") as f:
+        return json.load(f)["questions"]
+
+
+def percentile(values, p):
+    ordered = sorted(values)
+    if not ordered:
+        return float("nan")
+    k = (len(ordered) - 1) * p / 100
+    low = int(k)
+    high = min(low + 1, len(ordered) - 1)
+    return ordered[low] + (ordered[high] - ordered[low]) * (k - low)
+
+
+class Tools:
+    def __init__(self, build, game=None):
+        self.build = build
+        self.game = game or build / "kestrand"
+        self.bare = build / "tools" / "kestrand_bare_sdl"
+        self.timer = build / "tools" / "libkestrand_frame_timer.so"
+        self.font = subprocess.run(["fc-match", "Comic Neue:bold", "file"], capture_output=True,
+                                   text=True).stdout.strip().split("=", 1)[-1]
+        self.work = Path(tempfile.mkdtemp(prefix="kestrand-bench-"))
+
+    def timed(self, command, log=None, prefix=()):
+        """Runs a command to its end; its wall time, and the frame log's lines if asked for."""
+        env = dict(ENV, LD_PRELOAD=str(self.timer))
+        if log is not None:
+            log.unlink(missing_ok=True)
+            env["KESTRAND_FRAME_LOG"] = str(log)
+        start = time.monotonic()
+        subprocess.run(list(prefix) + command, check=True, env=env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=1800)
+        wall = time.monotonic() - start
+        lines = log.read_text().split("\n") if log is not None and log.exists() else []
+        return start * 1000, wall * 1000, [line.split() for line in lines if line]
+
+    def game_command(self, script_lines, window, name):
+        script = self.work / f"{name}.txt"
+        script.write_text("\n".join(script_lines) + "\n")
+        return [str(self.game), "--headless", "--window", window, "--data-dir",
+                str(self.work / f"boxes-{name}"), "--seed", "7", "--drive", str(script),
+                "--time-scale", "1000"]
+
+    def bare_command(self, window, frames=1, mode="layers"):
+        return [str(self.bare), str(SOURCE / "assets"), window, self.font, str(frames), mode]
+
+
+def play_script(questions):
+    q = bank()
+    mark = "screenshot /dev/null"
+    lines = [mark, "tap start", mark]
+    for entry in q[:questions]:
+        lines += [f"tap answer{entry['correctAnswer']}", "wait 100", mark, "wait 1000", mark,
+                  "tap nextButton", mark]
+    return lines
+
+
+def split(events):
+    """Frame durations between markers: the list of parts, each a list of milliseconds."""
+    parts, current = [], []
+    for event in events:
+        if event[0] == "M":
+            parts.append(current)
+            current = []
+        elif event[0] == "F":
+            current.append(float(event[2]))
+    parts.append(current)
+    return parts
+
+
+def game_frames(tools, window, runs, questions):
+    figures = {"title to question 1": [], "results first frames": [], "results Next slide": [],
+               "results fade-out": [], "question fade-in": []}
+    for run in range(runs):
+        _, _, events = tools.timed(tools.game_command(play_script(questions), window,
+                                                      f"frames-{window}-{run}"),
+                                   tools.work / "frames.log")
+        parts = split(events)
+        # parts: [title], [title -> q1], then per question: [results first], [slide], [next].
+        figures["title to question 1"] += parts[1]
+        for i in range(questions):
+            first, slide, change = parts[2 + 3 * i], parts[3 + 3 * i], parts[4 + 3 * i]
+            figures["results first frames"] += first
+            figures["results Next slide"] += slide
+            half = len(change) // 2  # both fades last half the change
+            figures["results fade-out"] += change[:half]
+            figures["question fade-in"] += change[half:]
+    return figures
+
+
+def bare_frames(tools, window, runs, frames):
+    figures = {"bare, 3 layers": [], "bare, baked": []}
+    for _ in range(runs):
+        for mode, label in (("layers", "bare, 3 layers"), ("baked", "bare, baked")):
+            _, _, events = tools.timed(tools.bare_command(window, frames, mode),
+                                       tools.work / "bare.log")
+            figures[label] += [float(e[2]) for e in events if e[0] == "F"][1:]  # the first draws once
+    return figures
+
+
+def report_frames(title, figures, keys):
+    baked = percentile(figures["bare, baked"], 99)
+    print(f"\n{title}")
+    print(f"  {'frames':34} {'count':>6} {'median':>9} {'p99':>9} {'max':>9} {'p99/baked':>10}")
+    for key in keys + ["bare, 3 layers", "bare, baked"]:
+        values = figures[key]
+        if not values:
+            print(f"  {key:34} {0:6d}")
+            continue
+        p99 = percentile(values, 99)
+        print(f"  {key:34} {len(values):6d} {statistics.median(values):8.2f}ms {p99:8.2f}ms "
+              f"{max(values):8.2f}ms {p99 / baked:9.2f}x")
+
+
+def startup(tools, rounds, prefix=(), label=""):
+    game = tools.game_command(["wait 1"], "1080x1920", "startup")
+    bare = tools.bare_command("1080x1920")
+    tools.timed(game), tools.timed(bare)  # warm the file cache
+    first = {"game": [], "bare": []}
+    whole = {"game": [], "bare": []}
+    for _ in range(rounds):
+        for name, command in (("game", game), ("bare", bare)):
+            start, wall, events = tools.timed(command, tools.work / "start.log", prefix)
+            frames = [float(e[1]) for e in events if e[0] in "FM"]
+            first[name].append(frames[0] - start)
+            whole[name].append(wall)
+    for what, values in (("start-up to the first title frame", first),
+                         ("start then quit, whole process", whole)):
+        g, b = statistics.median(values["game"]), statistics.median(values["bare"])
+        print(f"  {what}{label}: game {g:.1f} ms, bare {b:.1f} ms, ratio {g / b:.2f}")
+
+
+def descendants(pid):
+    found = []
+    try:
+        for task in Path(f"/proc/{pid}/task").iterdir():
+            for child in (task / "children").read_text().split():
+                found.append(int(child))
+                found += descendants(int(child))
+    except OSError:
+        pass
+    return found
 
 
 def cpu_seconds(pid):
@@ -33,55 +184,103 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
+def still(tools, label, command, env, seconds=5):
+    """The frames a still title draws and the CPU it costs, once it has settled."""
+    log = tools.work / "still.log"
+    log.unlink(missing_ok=True)
+    env = dict(env, LD_PRELOAD=str(tools.timer), KESTRAND_FRAME_LOG=str(log))
+    # Its own session, so the whole tree (a wrapper's server included) goes at the end.
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL,
+                               start_new_session=True)
+    try:
+        time.sleep(2.5)
+        games = [p for p in [process.pid] + descendants(process.pid)
+                 if Path(f"/proc/{p}/exe").resolve() == tools.game.resolve()]
+        if not games:
+            print(f"  still title ({label}): the game did not start")
+            return
+        before_frames = len(log.read_text().split("\n")) if log.exists() else 0
+        before = cpu_seconds(games[0])
+        time.sleep(seconds)
+        used = cpu_seconds(games[0]) - before
+        drawn = (len(log.read_text().split("\n")) if log.exists() else 0) - before_frames
+        print(f"  still title ({label}): {drawn} frames drawn and {used / seconds * 100:.2f}% "
+              f"of one core over {seconds} s")
+    finally:
+        try:
+            os.killpg(process.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
+
+
+def memory(tools, games):
+    q = bank()
+    lines = []
+    for game in range(games):
+        lines += ["tap start"]
+        for entry in q:
+            lines += [f"tap answer{entry['correctAnswer']}", "wait 1000", "tap nextButton"]
+        lines += ["wait 4100", "tap text:no", "tap text:No", "expect-screen start",
+                  "screenshot /dev/null"]
+    _, _, events = tools.timed(tools.game_command(lines, "1080x1920", "memory"),
+                               tools.work / "memory.log")
+    marks = [(int(e[2]), int(e[3])) for e in events if e[0] == "M"]
+    one, last = marks[0], marks[-1]
+    print(f"  resident after 1 drawn game {one[0] / 1024:.1f} MB, after {games} "
+          f"{last[0] / 1024:.1f} MB (+{(last[0] - one[0]) / 1024:.1f} MB); peak "
+          f"{last[1] / 1024:.1f} MB")
+
+
 def main():
-    build = Path(sys.argv[1] if len(sys.argv) > 1 else "build")
-    source = Path(__file__).resolve().parents[2]
-    assets = source / "assets"
-    subprocess.run(["cmake", "--build", str(build), "--target", "kestrand", "kestrand_bare_sdl"],
-                   check=True, stdout=subprocess.DEVNULL)
-    env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
-    data = Path(tempfile.mkdtemp(prefix="kestrand-bench-"))
-    script = data / "first-frame.txt"
-    # One paced frame step draws the title once; then the script ends and the game quits.
-    script.write_text("wait 1\n")
-    game = [str(build / "kestrand"), "--headless", "--data-dir", str(data / "boxes"),
-            "--drive", str(script), "--time-scale", "1000"]
-    bare = [str(build / "tools" / "kestrand_bare_sdl"), str(assets), "1080x1920"]
-    timed(game, env), timed(bare, env)  # warm the file cache
-    game_times, bare_times = [], []
-    for _ in range(ROUNDS):
-        game_times.append(timed(game, env))
-        bare_times.append(timed(bare, env))
-    g, b = statistics.median(game_times), statistics.median(bare_times)
-    print(f"start-up to first title frame: game {g * 1000:.1f} ms, bare SDL2 {b * 1000:.1f} ms, "
-          f"ratio {g / b:.2f} (target <= 1.20)")
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("build", type=Path, nargs="?", default=Path("build"))
+    parser.add_argument("--runs", type=int, default=3, help="game runs per window size")
+    parser.add_argument("--questions", type=int, default=10, help="questions per run")
+    parser.add_argument("--games", type=int, default=20, help="games for the memory figure")
+    parser.add_argument("--rounds", type=int, default=15, help="start-up rounds")
+    parser.add_argument("--game", type=Path, help="another build's game, to compare")
+    parser.add_argument("--quick", action="store_true", help="fewer of everything")
+    args = parser.parse_args()
+    if args.quick:
+        args.runs, args.questions, args.games, args.rounds = 1, 4, 2, 5
+    subprocess.run(["cmake", "--build", str(args.build), "--target", "kestrand",
+                    "kestrand_bare_sdl", "kestrand_frame_timer"], check=True,
+                   stdout=subprocess.DEVNULL)
+    tools = Tools(args.build.resolve(), args.game.resolve() if args.game else None)
+    try:
+        keys = ["results Next slide", "results fade-out", "question fade-in",
+                "title to question 1", "results first frames"]
+        for window, wanted in (("1080x1920", keys), ("1440x2560", keys[:3])):
+            figures = game_frames(tools, window, args.runs, args.questions)
+            figures.update(bare_frames(tools, window, args.runs, 60))
+            report_frames(f"frames at {window} (clear to present)", figures, wanted)
 
-    measure_idle("headless", [str(build / "kestrand"), "--headless", "--data-dir",
-                              str(data / "boxes")], env)
-    if shutil.which("xvfb-run"):
-        window_env = {k: v for k, v in env.items() if k != "SDL_VIDEODRIVER"}
-        measure_idle("window under Xvfb",
-                     ["xvfb-run", "-a", "-s", "-screen 0 1280x2000x24", str(build / "kestrand"),
-                      "--window", "540x960", "--data-dir", str(data / "boxes")], window_env,
-                     program="kestrand")
+        print("\nstart-up (medians, alternated)")
+        startup(tools, args.rounds)
+        if shutil.which("taskset"):
+            startup(tools, args.rounds, ["taskset", "-c", "0"], " on one core")
 
+        print("\nstill screens")
+        still(tools, "headless", [str(tools.game), "--headless", "--data-dir",
+                                  str(tools.work / "boxes-still")], ENV)
+        if shutil.which("xvfb-run"):
+            window_env = {k: v for k, v in ENV.items() if k != "SDL_VIDEODRIVER"}
+            still(tools, "window under Xvfb",
+                  ["xvfb-run", "-a", "-s", "-screen 0 1280x2000x24", str(tools.game),
+                   "--window", "540x960", "--data-dir", str(tools.work / "boxes-still")],
+                  window_env)
 
-def measure_idle(label, command, env, program=None):
-    idle = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
-    time.sleep(2.5)
-    pid = idle.pid
-    if program:  # started through a wrapper: measure the game itself
-        pid = int(subprocess.run(["pgrep", "-n", "-x", program], capture_output=True,
-                                 text=True).stdout.split()[0])
-    before = cpu_seconds(pid)
-    time.sleep(IDLE_SECONDS)
-    used = cpu_seconds(pid) - before
-    idle.terminate()
-    idle.wait()
-    print(f"still title screen ({label}): {used / IDLE_SECONDS * 100:.2f}% of one core over "
-          f"{IDLE_SECONDS} s (target < 2%)")
+        print("\nmemory")
+        memory(tools, args.games)
+    finally:
+        shutil.rmtree(tools.work, ignore_errors=True)
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
