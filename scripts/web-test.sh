@@ -6,6 +6,10 @@ cd "$(dirname "$0")/.."
 binary="$(realpath "${1:-build-test/kestrand}")"
 [ -x "$binary" ] || { echo "kestrand: web tests: no desktop binary at $binary" >&2; exit 1; }
 
+for tool in node npm; do
+  command -v "$tool" >/dev/null || { echo "kestrand: web tests: $tool is missing (Node.js 18 or later)" >&2; exit 1; }
+done
+
 scripts/web.sh build
 cd web/tests
 npm ci --no-audit --no-fund --loglevel=error >&2
