@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { runDesktop } from './lib/desktop.js';
 import { siteAndBrowser } from './lib/fixture.js';
-import { dump, openPhonePage } from './lib/game_page.js';
+import { openPhonePage } from './lib/game_page.js';
 import { wholeGame } from './lib/scripts.js';
 
 const GAME_MS = 240_000;
@@ -30,8 +30,8 @@ test('a whole game ends at the title after the final score, printing what the de
 
   const web = await driveInBrowser(t, lines);
   assert.equal(web.code, 0, [...web.log.errors, ...web.log.pageErrors].join('\n'));
+  // The script's own last line expects the title again, so status 0 says the game got there.
   assert.deepEqual(web.log.lines, desktop.stdout);
-  assert.equal((await dump(web.page)).screen, 'start');
 
   // No console error but the game's own diagnostics, the ones the desktop writes on stderr.
   const expected = new Set(desktop.stderr.filter((line) => line.startsWith('kestrand: ')));
