@@ -36,10 +36,13 @@ test('touch taps on Start, the right answer and Next play on, with the @2x art',
   await waitForGame(page);
 
   const title = await waitForScreen(page, 'start');
-  const { canvas, scale } = await windowToCss(page, title);
+  const { canvas } = await windowToCss(page);
   assert.deepEqual([canvas.width, canvas.height], [412, 915], 'the canvas fills the viewport');
   assert.ok(Math.abs(canvas.pixels - 412 * 2.625) <= 1, `drawn at the device's pixels: ${canvas.pixels}`);
-  assert.ok(scale > 0 && scale <= 1);
+  assert.ok(Math.abs(canvas.rows - 915 * 2.625) <= 1, `drawn at the device's pixels: ${canvas.rows}`);
+  // The backdrop fills the window, so window pixels are the canvas' own.
+  const backdrop = [...nodes(title)].find((n) => n.image === 'startPage.png');
+  assert.ok(Math.abs(backdrop.window.w - canvas.pixels) <= 1, `backdrop ${backdrop.window.w} wide`);
   assertHighResolutionArt(title);
   const startImages = [...nodes(title)].filter((n) => n.type === 'image').map((n) => n.file);
   for (const file of ['startPage@2x.png', 'title@2x.png', 'start@2x.png']) assert.ok(startImages.includes(file), file);

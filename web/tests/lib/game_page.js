@@ -93,20 +93,16 @@ export function target(tree, name) {
 }
 
 /**
- * Where a point in window pixels lies in CSS pixels. The game's window is the canvas: its
- * window pixels are either its backing pixels (canvas.width) or its CSS pixels; the width of
- * the drawn screen in the dump tells which.
+ * Where a point in window pixels lies in CSS pixels. The game's window is the canvas and its
+ * window pixels are the canvas' backing pixels (its CSS size times the device pixel ratio).
  */
-export async function windowToCss(page, tree) {
+export async function windowToCss(page) {
   const canvas = await page.evaluate(() => {
     const c = document.querySelector('canvas');
     const r = c.getBoundingClientRect();
-    return { left: r.left, top: r.top, width: r.width, height: r.height, pixels: c.width };
+    return { left: r.left, top: r.top, width: r.width, height: r.height, pixels: c.width, rows: c.height };
   });
-  let drawnRight = 0;
-  for (const n of nodes(tree)) if (n.window) drawnRight = Math.max(drawnRight, n.window.x + n.window.w);
-  const inBacking = Math.abs(drawnRight - canvas.pixels) < Math.abs(drawnRight - canvas.width);
-  const scale = inBacking ? canvas.width / canvas.pixels : 1;
+  const scale = canvas.width / canvas.pixels;
   return { canvas, scale, toCss: (x, y) => ({ x: canvas.left + x * scale, y: canvas.top + y * scale }) };
 }
 
@@ -115,7 +111,7 @@ export async function centreOf(page, name) {
   const tree = await dump(page);
   const node = target(tree, name);
   if (!node) throw new Error(`nothing visible as "${name}" on screen "${tree.screen}"`);
-  const { toCss } = await windowToCss(page, tree);
+  const { toCss } = await windowToCss(page);
   return toCss(node.window.x + node.window.w / 2, node.window.y + node.window.h / 2);
 }
 
