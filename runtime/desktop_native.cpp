@@ -6,10 +6,26 @@
 #include "runtime/diag.h"
 #include "runtime/url_encoding.h"
 
+#ifdef __EMSCRIPTEN__
+#include "runtime/web/browser.h"
+#endif
+
 namespace rt {
 
 DesktopNative::DesktopNative(std::string platformName, bool launch, Launcher launcher)
     : platformName_(std::move(platformName)), launch_(launch), launcher_(std::move(launcher)) {}
+
+void DesktopNative::hideStatusBar() {
+#ifdef __EMSCRIPTEN__
+  if (launch_) web::fullscreenOnTouch();
+#endif
+}
+
+void DesktopNative::setImmersiveSticky() {
+#ifdef __EMSCRIPTEN__
+  if (launch_) web::fullscreenOnTouch();
+#endif
+}
 
 void DesktopNative::openUrl(const std::string& url) {
   diag("open " + url);

@@ -15,8 +15,9 @@ class DesktopNative final : public Native {
   using Launcher = std::function<void(const std::string& url)>;
   DesktopNative(std::string platformName, bool launch, Launcher launcher);
 
-  void hideStatusBar() override {}
-  void setImmersiveSticky() override {}
+  // No bars to hide on a desktop; in a browser, the page goes fullscreen at the next touch.
+  void hideStatusBar() override;
+  void setImmersiveSticky() override;
   std::string platformName() const override { return platformName_; }
   void openUrl(const std::string& url) override;
   void composeEmail(std::string_view subject, std::string_view body,

@@ -146,7 +146,10 @@ Module.rtWeb = (() => {
 
   // Fullscreen needs a user's gesture: the next touch or click brings it, where allowed.
   const page = { fullscreen: true, frames: 0, firstFrameMs: undefined };
+  let fullscreenArmed = false;
   function fullscreenOnTouch() {
+    if (fullscreenArmed) return;
+    fullscreenArmed = true;
     const go = () => {
       ["touchend", "click"].forEach((type) => document.removeEventListener(type, go, true));
       if (!page.fullscreen || document.fullscreenElement || !document.fullscreenEnabled) return;
