@@ -190,7 +190,9 @@ void Runner::writeDump(const std::string& file) {
 
 }  // namespace
 
-int runScript(Engine& engine, Backend& backend, std::istream& script, const Options& options) {
+namespace {
+
+int runLines(Engine& engine, Backend& backend, std::istream& script, const Options& options) {
   Runner runner(engine, backend, options);
   try {
     if (!runner.start()) return 0;
@@ -209,6 +211,14 @@ int runScript(Engine& engine, Backend& backend, std::istream& script, const Opti
       return 1;
     }
   }
+}
+
+}  // namespace
+
+int runScript(Engine& engine, Backend& backend, std::istream& script, const Options& options) {
+  const int status = runLines(engine, backend, script, options);
+  backend.scriptEnded(engine);
+  return status;
 }
 
 }  // namespace rt::drive

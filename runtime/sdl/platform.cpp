@@ -142,11 +142,34 @@ struct Platform::State {
   }
   bool sleepsUntilEvents = true;
 #ifdef __EMSCRIPTEN__
-  Engine* engine = nullptr;  // the one pumpEvents feeds, for the page's displayTree()
+  Engine* engine = nullptr;          // the one pumpEvents feeds, for the page's displayTree()
+  std::optional<Uint32> lastFinger;  // when the last finger event came
+
+  // A touch the page could not cancel comes back as the browser's own mouse clicks, after the
+  // mouse events SDL made of the touch itself: those echoes are dropped.
+  bool browserEcho(const SDL_Event& event) {
+    constexpr Uint32 kEchoMs = 1000;
+    switch (event.type) {
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP:
+        lastFinger = event.tfinger.timestamp;
+        return false;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        return event.button.which != SDL_TOUCH_MOUSEID && lastFinger &&
+               event.button.timestamp - *lastFinger < kEchoMs;
+      default:
+        return false;
+    }
+  }
 #endif
 };
 
 void Platform::State::handle(const SDL_Event& event, Engine& engine) {
+#ifdef __EMSCRIPTEN__
+  if (browserEcho(event)) return;
+#endif
   switch (event.type) {
     case SDL_QUIT:
       quit = true;
@@ -279,7 +302,7 @@ Platform::Platform(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
 #ifdef __EMSCRIPTEN__
 Platform::~Platform() {
-  web::setDisplayTree({});
+  if (state_->engine != nullptr) web::setDisplayTree({});
 }
 #else
 Platform::~Platform() = default;
@@ -419,6 +442,24 @@ TextMetrics& Platform::textMetrics() {
 
 const AssetPaths& Platform::assets() const {
   return state_->assets;
+}
+
+void Platform::scriptEnded([[maybe_unused]] Engine& engine) {
+#ifdef __EMSCRIPTEN__
+  // The page may still ask what the run left on show, after the game has gone.
+  std::string last;
+  try {
+    last = drive::dumpTree(engine, *this).dump(2) + "\n";
+  } catch (const nlohmann::json::exception& e) {
+    diag(std::string("cannot dump the display tree: ") + e.what());
+  }
+  if (last.empty()) {
+    web::setDisplayTree({});
+  } else {
+    web::setDisplayTree([last = std::move(last)] { return last; });
+  }
+  state_->engine = nullptr;
+#endif
 }
 
 }  // namespace rt::sdl

@@ -59,6 +59,7 @@ class Platform final : public Backend {
   const Viewport& viewport() const override;
   TextMetrics& textMetrics() override;
   const AssetPaths& assets() const override;
+  void scriptEnded(Engine& engine) override;
 
   // Draws the current frame and returns its pixels (also what writeScreenshot saves).
   std::optional<Frame> captureFrame(Engine& engine);

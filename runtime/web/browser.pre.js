@@ -199,8 +199,25 @@ Module.rtWeb = (() => {
     return Module.ccall("main", "number", ["number", "number"], [pointers.length, table], { async: true });
   }
 
+  // SDL cancels every touch event, which the browser refuses (and says so) for one it sends
+  // uncancelable; only cancelable ones are cancelled.
+  function cancelOnlyWhatCanBe() {
+    const register = JSEvents.registerOrRemoveHandler;
+    JSEvents.registerOrRemoveHandler = function (handler) {
+      const listener = handler.handlerFunc;
+      if (listener && /^touch/.test(handler.eventTypeString)) {
+        handler.handlerFunc = function (event) {
+          if (!event.cancelable) event.preventDefault = () => {};
+          return listener.call(this, event);
+        };
+      }
+      return register.call(this, handler);
+    };
+  }
+
   Module.preRun = [].concat(Module.preRun || []);
   Module.preRun.push(() => storage.load());
+  Module.preRun.push(cancelOnlyWhatCanBe);
   keepSoundResuming();
 
   return { wait, wake, overdue, storage, openUrl, fullscreenOnTouch, frameDrawn, displayTree, runMain, page };
