@@ -9,6 +9,10 @@
 
 #include "runtime/diag.h"
 
+#ifdef __EMSCRIPTEN__
+#include "runtime/web/browser.h"
+#endif
+
 namespace rt::sdl {
 namespace {
 
@@ -63,6 +67,9 @@ int MixerAudio::play(SoundId sound, int channel, int loops, int durationMs) {
   if (sound < 0 || static_cast<std::size_t>(sound) >= chunks_.size()) return -1;
   if (channel >= kChannels) return -1;
   if (durationMs == 0) return -1;  // SDL_mixer would take a zero limit as none
+#ifdef __EMSCRIPTEN__
+  web::soundWanted();
+#endif
   return Mix_PlayChannelTimed(channel < 0 ? -1 : channel, chunks_[sound], loops,
                               durationMs < 0 ? -1 : durationMs);
 }

@@ -360,6 +360,7 @@ bool Platform::pumpEvents(Engine& engine, double timeoutMs) {
   SDL_Event event;
   int got = SDL_PollEvent(&event);
   if (got == 0 && (timeoutMs != 0 || web::overdueYield())) {
+    if (Mix_Playing(-1) == 0) web::soundIdle();
     web::wait(timeoutMs);
     got = SDL_PollEvent(&event);
   }

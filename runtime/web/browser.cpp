@@ -26,6 +26,8 @@ EM_JS(char*, rt_web_storage_problem, (), {
 EM_JS(void, rt_web_open_url, (const char* url), { Module.rtWeb.openUrl(UTF8ToString(url)); });
 EM_JS(void, rt_web_fullscreen_on_touch, (), { Module.rtWeb.fullscreenOnTouch(); });
 EM_JS(void, rt_web_frame_drawn, (), { Module.rtWeb.frameDrawn(); });
+EM_JS(void, rt_web_sound_wanted, (), { Module.rtWeb.sound.wanted(); });
+EM_JS(void, rt_web_sound_idle, (), { Module.rtWeb.sound.idle(); });
 
 namespace {
 
@@ -99,6 +101,14 @@ void openUrl(const std::string& url) {
 
 void fullscreenOnTouch() {
   rt_web_fullscreen_on_touch();
+}
+
+void soundWanted() {
+  rt_web_sound_wanted();
+}
+
+void soundIdle() {
+  rt_web_sound_idle();
 }
 
 void frameDrawn() {

@@ -33,6 +33,10 @@ std::pair<int, int> canvasSize();
 void openUrl(const std::string& url);
 // From the next touch on, ask for fullscreen (and a portrait lock) where the page allows it.
 void fullscreenOnTouch();
+// Sound is about to play: the browser's audio runs again if it was put to rest.
+void soundWanted();
+// Nothing is playing: the browser's audio rests, so a still page does no work at all.
+void soundIdle();
 // A frame was drawn (the page counts them).
 void frameDrawn();
 

@@ -174,15 +174,28 @@ Module.rtWeb = (() => {
   }
 
   // Browsers start sound only after a gesture; SDL asks on the first touchstart, which some
-  // do not count, so ask again at every gesture until it is running.
-  function keepSoundResuming() {
-    const resumeSound = () => {
-      const context = Module.SDL2 && Module.SDL2.audioContext;
-      if (context && context.state === "suspended") context.resume().catch(() => {});
-    };
-    ["touchend", "mousedown", "keydown", "click"].forEach((type) =>
-      document.addEventListener(type, resumeSound, true));
-  }
+  // do not count, so every gesture asks again. Between sounds the audio rests (an idle mixer
+  // still runs 43 times a second) and wakes for the next one.
+  const sound = {
+    gestured: false,
+    context: () => Module.SDL2 && Module.SDL2.audioContext,
+    wanted() {
+      const context = sound.context();
+      if (sound.gestured && context && context.state === "suspended") context.resume().catch(() => {});
+    },
+    idle() {
+      const context = sound.context();
+      if (context && context.state === "running") context.suspend().catch(() => {});
+    },
+    listen() {
+      const gesture = () => {
+        sound.gestured = true;
+        sound.wanted();
+      };
+      ["touchend", "mousedown", "keydown", "click"].forEach((type) =>
+        document.addEventListener(type, gesture, true));
+    },
+  };
 
   // Runs main with these arguments; resolves with its exit status when it returns.
   function runMain(args) {
@@ -218,7 +231,7 @@ Module.rtWeb = (() => {
   Module.preRun = [].concat(Module.preRun || []);
   Module.preRun.push(() => storage.load());
   Module.preRun.push(cancelOnlyWhatCanBe);
-  keepSoundResuming();
+  sound.listen();
 
-  return { wait, wake, overdue, storage, openUrl, fullscreenOnTouch, frameDrawn, displayTree, runMain, page };
+  return { wait, wake, overdue, storage, sound, openUrl, fullscreenOnTouch, frameDrawn, displayTree, runMain, page };
 })();
