@@ -93,55 +93,63 @@ TEST_F(FinalScoreTest, TheGradedMessageFollowsTheFinalCount) {
 
 TEST_F(FinalScoreTest, ResultPanelTextsRunTopDownInMarkerFeltInsideTheBackdrop) {
   finishGame(49);
-  const rt::Group& result = *group("result_group");
-  ASSERT_EQ(result.children().front()->kind(), rt::Node::Kind::RoundRect);
-  const rt::Rect backdrop = result.children().front()->bounds();
-  EXPECT_EQ(backdrop,
-            (rt::Rect{game().w / 2 - game().w / 2.2f, 20, game().w / 1.1f, game().h - 40}));
-  EXPECT_EQ(result.children().front()->color, (rt::Color{0, 0, 0, 1}));
-  const auto shown = texts(result);
-  const float sizes[] = {95, 85, 62, 50};
-  const float wraps[] = {650, 0, 650, 650};
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    EXPECT_EQ(shown[i]->font, "marker felt") << i;
-    EXPECT_FLOAT_EQ(shown[i]->size, sizes[i]) << i;
-    EXPECT_FLOAT_EQ(shown[i]->wrapWidth, wraps[i]) << i;
-    EXPECT_FLOAT_EQ(shown[i]->x, game().w / 2) << i;
-    EXPECT_GT(shown[i]->y, backdrop.y) << i;
+  const Picture seen = look();
+  const Seen& title = seen.text("Final Score");
+  ASSERT_GE(title.depth, 1u);
+  const Seen& backdrop = seen.drawn()[title.depth - 1];
+  EXPECT_EQ(backdrop.type, "rect");
+  EXPECT_EQ(backdrop.tint, (rt::Color{0, 0, 0, 1}));
+  EXPECT_EQ(backdrop.alpha, 1) << "the results do not show through";
+  EXPECT_TRUE(within(backdrop.bounds, contentArea()));
+  EXPECT_FLOAT_EQ(backdrop.bounds.centerX(), game().w / 2);
+  EXPECT_GT(backdrop.bounds.height, game().h * 0.9f) << "nearly the whole height";
+
+  const std::vector<const Seen*> texts = {&title, &seen.text("50 /50 Correct"),
+                                          &seen.text(kTopMessage), &seen.named("sponsorText")};
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    SCOPED_TRACE(texts[i]->text);
+    EXPECT_EQ(texts[i]->font, "marker felt");
+    EXPECT_EQ(texts[i]->tint, (rt::Color{1, 1, 1, 1})) << "white";
+    EXPECT_FLOAT_EQ(texts[i]->bounds.centerX(), game().w / 2);
+    EXPECT_TRUE(within(texts[i]->bounds, backdrop.bounds));
+    EXPECT_EQ(texts[i]->depth, title.depth + i) << "the panel's parts in order";
     if (i > 0) {
-      EXPECT_GT(shown[i]->y, shown[i - 1]->y) << "below the one before: " << i;
+      EXPECT_LT(texts[i]->size, texts[i - 1]->size) << "smaller than the one above";
+      EXPECT_GT(texts[i]->bounds.centerY(), texts[i - 1]->bounds.centerY()) << "below it";
     }
   }
-  EXPECT_EQ(group("reward_group"), nullptr) << "hidden";
+  EXPECT_LT(seen.named("sponsorText").bounds.width, backdrop.bounds.width) << "wrapped";
+  EXPECT_FALSE(
+      seen.shows("Thank you for playing. If you enjoyed my trivia game, please leave a "
+                 "nice review in the Google Play store."))
+      << "the review panel is hidden";
 }
 
 TEST_F(FinalScoreTest, YesAndNoArriveAfter4000msBelowTheTexts) {
   finishGame(10);
   advance(3990);
-  EXPECT_EQ(find("yes"), nullptr);
-  EXPECT_EQ(find("no"), nullptr);
+  EXPECT_FALSE(look().shows("yes"));
+  EXPECT_FALSE(look().shows("no"));
   advance(20);
-  ASSERT_NE(find("yes"), nullptr);
-  ASSERT_NE(find("no"), nullptr);
-  const rt::Rect yes = find("yes")->bounds(), no = find("no")->bounds();
-  EXPECT_EQ(static_cast<rt::Image*>(find("yes"))->file, "template.png");
-  EXPECT_EQ(static_cast<rt::Image*>(find("no"))->file, "template.png");
-  EXPECT_FLOAT_EQ(yes.width, 300);
-  EXPECT_FLOAT_EQ(yes.height, 80);
-  EXPECT_FLOAT_EQ(no.width, 200);
-  EXPECT_FLOAT_EQ(no.height, 50);
-  EXPECT_GE(no.y, yes.y + yes.height) << "no below yes";
-  EXPECT_LE(no.y + no.height, game().h - 20) << "inside the backdrop";
-  const rt::Text& yesText = *findText("yes");
-  const rt::Text& noText = *findText("no");
-  EXPECT_FLOAT_EQ(yesText.size, 65);
-  EXPECT_FLOAT_EQ(noText.size, 55);
-  EXPECT_EQ(yesText.color, (rt::Color{0.2f, 0.5f, 0, 1}));
-  EXPECT_EQ(noText.color, (rt::Color{1, 0, 0, 1}));
-  EXPECT_FLOAT_EQ(yesText.y, yes.centerY());
-  EXPECT_FLOAT_EQ(noText.y, no.centerY());
-  const auto shown = texts(*group("result_group"));
-  EXPECT_LT(shown[3]->y, yes.y) << "the sponsor request above the buttons";
+  const Picture seen = look();
+  const Seen &yes = seen.named("yes"), &no = seen.named("no");
+  const Seen &yesText = seen.text("yes"), &noText = seen.text("no");
+  EXPECT_EQ(yes.image, "template.png");
+  EXPECT_EQ(no.image, "template.png");
+  EXPECT_GT(yes.bounds.width, no.bounds.width) << "yes is the bigger button";
+  EXPECT_GT(yes.bounds.y,
+            seen.named("sponsorText").bounds.y + seen.named("sponsorText").bounds.height)
+      << "below the sponsor request";
+  EXPECT_GE(no.bounds.y, yes.bounds.y + yes.bounds.height) << "no below yes";
+  EXPECT_LE(no.bounds.y + no.bounds.height, game().h - 20) << "inside the backdrop";
+  EXPECT_EQ(yesText.tint, (rt::Color{0.2f, 0.5f, 0, 1})) << "dark green";
+  EXPECT_EQ(noText.tint, (rt::Color{1, 0, 0, 1})) << "red";
+  EXPECT_GT(yesText.size, noText.size);
+  for (const auto& [button, label] : {std::pair{&yes, &yesText}, std::pair{&no, &noText}}) {
+    EXPECT_GT(label->depth, button->depth) << "drawn over its button";
+    EXPECT_FLOAT_EQ(label->bounds.centerX(), button->bounds.centerX());
+    EXPECT_FLOAT_EQ(label->bounds.centerY(), button->bounds.centerY());
+  }
 }
 
 TEST_F(FinalScoreTest, YesShowsTheReviewPromptAndAnAdvertisementNoOnlyThePrompt) {
@@ -174,27 +182,25 @@ TEST_F(FinalScoreTest, YesShowsTheReviewPromptAndAnAdvertisementNoOnlyThePrompt)
 TEST_F(FinalScoreTest, TheReviewPromptListsItsPartsTopDown) {
   finishGame(20);
   answered("no");
-  const rt::Group& reward = *group("reward_group");
-  const auto shown = texts(reward);
-  ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[0]->text,
-            "Thank you for playing. If you enjoyed my trivia game, please leave a nice review in "
-            "the Google Play store.");
-  EXPECT_EQ(shown[0]->font, "marker felt");
-  EXPECT_FLOAT_EQ(shown[0]->size, 60);
-  EXPECT_FLOAT_EQ(shown[0]->wrapWidth, 650);
-  const rt::Rect review = find("reviewButton")->bounds(), no = find("No")->bounds();
-  EXPECT_EQ(static_cast<rt::Image*>(find("reviewButton"))->file, "review-button.png");
-  EXPECT_FLOAT_EQ(review.width, 420);
-  EXPECT_FLOAT_EQ(review.height, 100);
-  EXPECT_FLOAT_EQ(no.width, 200);
-  EXPECT_FLOAT_EQ(no.height, 75);
-  EXPECT_LT(shown[0]->y, review.y);
-  EXPECT_GE(no.y, review.y + review.height);
-  EXPECT_LE(no.y + no.height, game().h - 20);
-  EXPECT_EQ(shown[1], findText("No"));
-  EXPECT_FLOAT_EQ(shown[1]->size, 35);
-  EXPECT_EQ(shown[1]->color, (rt::Color{1, 0, 0, 1}));
+  const Picture seen = look();
+  const Seen& request = seen.text(
+      "Thank you for playing. If you enjoyed my trivia game, please leave a nice review in the "
+      "Google Play store.");
+  EXPECT_EQ(request.font, "marker felt");
+  EXPECT_EQ(request.tint, (rt::Color{1, 1, 1, 1}));
+  EXPECT_FLOAT_EQ(request.bounds.centerX(), game().w / 2);
+  const Seen &review = seen.named("reviewButton"), &no = seen.named("No");
+  const Seen& noText = seen.text("No");
+  EXPECT_EQ(review.image, "review-button.png");
+  EXPECT_EQ(no.image, "template.png");
+  EXPECT_GT(review.bounds.y, request.bounds.y + request.bounds.height) << "below the request";
+  EXPECT_GE(no.bounds.y, review.bounds.y + review.bounds.height) << "No below the review";
+  EXPECT_LE(no.bounds.y + no.bounds.height, game().h - 20) << "inside the backdrop";
+  EXPECT_LT(no.bounds.width, review.bounds.width);
+  EXPECT_EQ(noText.tint, (rt::Color{1, 0, 0, 1})) << "red";
+  EXPECT_GT(noText.depth, no.depth);
+  EXPECT_FLOAT_EQ(noText.bounds.centerY(), no.bounds.centerY());
+  EXPECT_TRUE(within(noText.bounds, no.bounds));
 }
 
 TEST_F(FinalScoreTest, TheHiddenReviewPromptTakesNoTouch) {

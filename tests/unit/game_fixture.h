@@ -18,6 +18,7 @@
 #include "runtime/engine.h"
 #include "runtime/text_metrics.h"
 #include "screens/game.h"
+#include "tests/unit/picture.h"
 #include "tests/unit/temp_dir.h"
 
 namespace kestrand::testing {
@@ -157,6 +158,9 @@ class GameFixture : public ::testing::Test {
     for (int i = 0; i < 1000 && !engine.settled(); ++i) advance(1000.0 / 30);
   }
   std::string screen() { return engine.screens().currentName(); }
+  // What a player sees now.
+  Picture look() { return Picture::of(engine); }
+  rt::Rect contentArea() const { return {0, 0, engine.width(), engine.height()}; }
 
   // The topmost shown object with this named reference (overlays first), or null.
   rt::Node* find(const std::string& name) {

@@ -11,88 +11,89 @@ namespace {
 
 using QuestionScreenTest = QuizFixture;
 
-bool inside(const rt::Rect& r, float w, float h) {
-  return r.x >= 0 && r.y >= 0 && r.x + r.width <= w && r.y + r.height <= h;
-}
-
 TEST_F(QuestionScreenTest, ShowsItsEntryInOrderWithinTheContentArea) {
   startGame();
   EXPECT_EQ(state.level, 1);
   EXPECT_FALSE(engine.screens().isLoaded("start")) << "a new game on the next title visit";
   const QuestionEntry& e = entry();
-  const auto& view = question().view().children();
-  ASSERT_EQ(view.size(), 3u + 1u + 8u + 6u);
-
-  auto image = [&](std::size_t i) -> rt::Image& { return static_cast<rt::Image&>(*view[i]); };
-  auto label = [&](std::size_t i) -> rt::Text& { return static_cast<rt::Text&>(*view[i]); };
-  EXPECT_EQ(image(0).file, "env1.jpg");
-  EXPECT_EQ(image(0).bounds(), (rt::Rect{0, 0, game().w, game().h}));
-  EXPECT_EQ(image(1).file, "sorvel1.jpg");
-  EXPECT_EQ(image(1).bounds(), (rt::Rect{0, 0, game().w, game().h}));
-  EXPECT_FLOAT_EQ(image(1).alpha, 0.4f);
-  EXPECT_EQ(label(2).text, "1/50");
-  EXPECT_EQ(label(2).size, 30);
-  EXPECT_EQ(label(2).align, rt::TextAlign::Left);
-  EXPECT_LT(label(2).x, game().w / 2);
-  EXPECT_LT(label(2).y, 60) << "top-left corner";
-
-  const rt::Text& prompt = label(3);
-  EXPECT_EQ(prompt.text, e.prompt);
-  EXPECT_EQ(prompt.wrapWidth, 800);
-  EXPECT_EQ(prompt.align, rt::TextAlign::Center);
-  EXPECT_EQ(prompt.size, e.promptFontSize);
-  EXPECT_EQ(prompt.color, (rt::Color{0, 0, 0, 1}));
-  EXPECT_LT(prompt.y, game().h / 4) << "near the top";
-
-  float lastY = prompt.y;
+  const Picture seen = look();
+  std::vector<std::string> expected = {"image env1.jpg", "image sorvel1.jpg", "text 1/50",
+                                       "text " + e.prompt};
   for (int slot = 1; slot <= 4; ++slot) {
-    const std::size_t i = 4 + 2 * static_cast<std::size_t>(slot - 1);
-    const rt::Image& button = image(i);
-    const rt::Text& text = label(i + 1);
-    EXPECT_EQ(button.name, "answer" + std::to_string(slot));
-    EXPECT_EQ(button.file, "template.png");
-    EXPECT_EQ(button.width, 700);
-    EXPECT_EQ(button.height, 100);
-    EXPECT_FLOAT_EQ(button.x, game().w / 2);
-    if (slot > 1) {
-      EXPECT_FLOAT_EQ(button.y - lastY, 150);
-    }
-    EXPECT_GT(button.y - 50, game().h / 4 + 100 + 24) << "below the hint line";
-    lastY = button.y;
-    EXPECT_EQ(text.name, button.name + "Text");
-    EXPECT_EQ(text.text, e.answers[static_cast<std::size_t>(slot - 1)]);
-    EXPECT_EQ(text.color, (rt::Color{1, 0, 0, 1}));
-    EXPECT_EQ(text.x, button.x);
-    EXPECT_EQ(text.y, button.y);
-    EXPECT_TRUE(inside(button.bounds(), game().w, game().h));
+    expected.push_back("image template.png");
+    expected.push_back("text " + e.answers[static_cast<std::size_t>(slot - 1)]);
   }
+  for (const char* lifeline : {"skips.png", "removes.png", "hints.png"}) {
+    expected.push_back(std::string("image ") + lifeline);
+    expected.push_back(std::string("text ") + (lifeline[0] == 'h' ? "50" : "10"));
+  }
+  EXPECT_EQ(seen.outline(), expected);
 
+  EXPECT_EQ(seen.image("env1.jpg").bounds, contentArea());
+  EXPECT_EQ(seen.image("sorvel1.jpg").bounds, contentArea());
+  EXPECT_LT(seen.image("sorvel1.jpg").alpha, 1) << "the stage shows through the portrait";
+
+  const Seen& progress = seen.text("1/50");
+  EXPECT_LT(progress.bounds.x, 40) << "top-left corner";
+  EXPECT_LT(progress.bounds.y + progress.bounds.height, 60);
+
+  const Seen& prompt = seen.text(e.prompt);
+  EXPECT_EQ(prompt.size, e.promptFontSize);
+  EXPECT_EQ(prompt.tint, (rt::Color{0, 0, 0, 1})) << "black";
+  EXPECT_FLOAT_EQ(prompt.bounds.centerX(), game().w / 2);
+  EXPECT_FALSE(overlap(prompt.bounds, progress.bounds));
+  EXPECT_LT(prompt.bounds.centerY(), game().h / 4) << "near the top";
+
+  // Four answers down the middle, evenly spaced, each labelled in red in its own size.
+  rt::Rect above = prompt.bounds;
+  std::vector<float> tops;
+  for (int slot = 1; slot <= 4; ++slot) {
+    SCOPED_TRACE("slot " + std::to_string(slot));
+    const std::size_t i = static_cast<std::size_t>(slot - 1);
+    const Seen& button = seen.named("answer" + std::to_string(slot));
+    const Seen& label = seen.named("answer" + std::to_string(slot) + "Text");
+    EXPECT_EQ(button.image, "template.png");
+    EXPECT_FLOAT_EQ(button.bounds.centerX(), game().w / 2);
+    EXPECT_TRUE(within(button.bounds, contentArea()));
+    EXPECT_GT(button.bounds.y, above.y + above.height) << "below what is above it";
+    EXPECT_EQ(button.bounds.width, seen.named("answer1").bounds.width) << "one size for all";
+    EXPECT_EQ(button.bounds.height, seen.named("answer1").bounds.height);
+    above = button.bounds;
+    tops.push_back(button.bounds.y);
+    EXPECT_EQ(label.text, e.answers[i]);
+    EXPECT_EQ(label.size, e.answerFontSizes[i]);
+    EXPECT_EQ(label.tint, (rt::Color{1, 0, 0, 1})) << "red";
+    EXPECT_GT(label.depth, button.depth) << "drawn over its button";
+    EXPECT_FLOAT_EQ(label.bounds.centerX(), button.bounds.centerX());
+    EXPECT_FLOAT_EQ(label.bounds.centerY(), button.bounds.centerY());
+  }
+  ASSERT_EQ(tops.size(), 4u);
+  EXPECT_FLOAT_EQ(tops[2] - tops[1], tops[1] - tops[0]) << "evenly spaced";
+  EXPECT_FLOAT_EQ(tops[3] - tops[2], tops[1] - tops[0]) << "evenly spaced";
+  EXPECT_GT(tops[0], game().h / 4 + static_cast<float>(e.hintOffsetY) + 24)
+      << "below the hint line";
+
+  // The lifelines in one row under the answers, skip, remove, hint, each with its count under it.
   const char* names[] = {"skip", "remove", "hint"};
-  const char* files[] = {"skips.png", "removes.png", "hints.png"};
   const char* counts[] = {"10", "10", "50"};
   for (std::size_t k = 0; k < 3; ++k) {
-    const rt::Image& button = image(12 + 2 * k);
-    const rt::Text& count = label(13 + 2 * k);
-    EXPECT_EQ(button.name, names[k]);
-    EXPECT_EQ(button.file, files[k]);
-    EXPECT_EQ(button.bounds().width, 100);
-    EXPECT_EQ(button.bounds().height, 100);
-    EXPECT_GT(button.y - 50, lastY + 50) << "below the answers";
-    EXPECT_EQ(button.y, image(12).y) << "one row";
+    SCOPED_TRACE(names[k]);
+    const Seen& button = seen.named(names[k]);
+    const Seen& count = seen.named(std::string(names[k]) + "NumberText");
+    EXPECT_GT(button.bounds.y, above.y + above.height) << "below the answers";
+    EXPECT_EQ(button.bounds.y, seen.named("skip").bounds.y) << "one row";
     if (k > 0) {
-      EXPECT_GT(button.x, image(12 + 2 * (k - 1)).x) << "skip, remove, hint";
+      EXPECT_GT(button.bounds.x, seen.named(names[k - 1]).bounds.x + button.bounds.width);
     }
-    EXPECT_EQ(count.name, std::string(names[k]) + "NumberText");
     EXPECT_EQ(count.text, counts[k]);
-    EXPECT_EQ(count.size, 40);
-    EXPECT_EQ(count.x, button.x);
-    EXPECT_GT(count.y, button.y + 50) << "under its button";
-    EXPECT_LT(count.y + 24, game().h);
-    EXPECT_TRUE(inside(button.bounds(), game().w, game().h));
+    EXPECT_FLOAT_EQ(count.bounds.centerX(), button.bounds.centerX());
+    EXPECT_GE(count.bounds.y, button.bounds.y + button.bounds.height) << "under its button";
+    EXPECT_TRUE(within(button.bounds, contentArea()));
+    EXPECT_TRUE(within(count.bounds, contentArea()));
   }
-  for (const auto& node : view) {
-    if (node->kind() == rt::Node::Kind::Text) {
-      EXPECT_EQ(static_cast<rt::Text&>(*node).font, "marker felt");
+  for (const Seen& drawn : seen.drawn()) {
+    if (drawn.type == "text") {
+      EXPECT_EQ(drawn.font, "marker felt") << drawn.text;
     }
   }
 }

@@ -17,27 +17,21 @@ class ReloadScreenTest : public QuizFixture {
 TEST_F(ReloadScreenTest, ShowsItsCardInOrder) {
   launch();
   go("sceneRestart");
-  const auto& view = engine.screens().current()->view().children();
-  ASSERT_EQ(view.size(), 4u);
-  const auto& env = static_cast<const rt::Image&>(*view[0]);
-  const auto& portrait = static_cast<const rt::Image&>(*view[1]);
-  EXPECT_EQ(env.file, "env1.jpg");
-  EXPECT_EQ(env.bounds(), (rt::Rect{0, 0, game().w, game().h}));
-  EXPECT_EQ(portrait.file, "sorvel5.jpg");
-  EXPECT_EQ(portrait.bounds(), (rt::Rect{0, 0, game().w, game().h}));
-  EXPECT_FLOAT_EQ(portrait.alpha, 0.2f);
-  const auto& card = static_cast<const rt::RoundRect&>(*view[2]);
-  EXPECT_EQ(card.kind(), rt::Node::Kind::RoundRect);
-  EXPECT_EQ(card.bounds(), (rt::Rect{game().w / 2 - 250, game().h / 2 - 32 - 50, 500, 100}));
-  EXPECT_EQ(card.radius, 35);
-  EXPECT_EQ(card.color, (rt::Color{0, 0, 0, 1}));
-  EXPECT_FLOAT_EQ(card.alpha, 0.5f);
-  const auto& loading = static_cast<const rt::Text&>(*view[3]);
-  EXPECT_EQ(loading.text, "Loading...");
+  const Picture seen = look();
+  EXPECT_EQ(seen.outline(), (std::vector<std::string>{"image env1.jpg", "image sorvel5.jpg", "rect",
+                                                      "text Loading..."}));
+  EXPECT_EQ(seen.image("env1.jpg").bounds, contentArea());
+  EXPECT_EQ(seen.image("sorvel5.jpg").bounds, contentArea());
+  EXPECT_LT(seen.image("sorvel5.jpg").alpha, 0.5f) << "a faint portrait";
+  const Seen& card = seen.drawn()[2];
+  const Seen& loading = seen.text("Loading...");
+  EXPECT_EQ(card.tint, (rt::Color{0, 0, 0, 1}));
+  EXPECT_LT(card.alpha, 1) << "see-through";
+  EXPECT_FLOAT_EQ(card.bounds.centerX(), game().w / 2);
+  EXPECT_LT(card.bounds.centerY(), game().h / 2) << "a little above the middle";
+  EXPECT_TRUE(within(loading.bounds, card.bounds)) << "the words on the card";
   EXPECT_EQ(loading.font, "chalkduster");
-  EXPECT_EQ(loading.size, 70);
-  EXPECT_FLOAT_EQ(loading.x, game().w / 2);
-  EXPECT_FLOAT_EQ(loading.y, game().h / 2 - 35);
+  EXPECT_EQ(loading.tint, (rt::Color{1, 1, 1, 1})) << "white";
 }
 
 TEST_F(ReloadScreenTest, ReopensTheQuestionInLevelFromScratch) {

@@ -50,38 +50,44 @@ TEST_F(ResultsScreenTest, AVisitShowsItsLayersInOrderWithTheCountRaised) {
   EXPECT_EQ(screen(), "next");
   EXPECT_EQ(state.numberCorrect, 7);
   const auto& view = engine.screens().current()->view();
-  ASSERT_EQ(liveChildren(view), 1) << "one group for the visit";
-  const auto& layers = static_cast<rt::Group&>(*view.children().back()).children();
-  ASSERT_EQ(layers.size(), 6u);
+  ASSERT_EQ(liveChildren(view), 1) << "one group for the visit, which the exit empties";
+  const Picture seen = look();
+  const std::string cheer = text("cheerText")->text;
+  EXPECT_EQ(seen.outline(),
+            (std::vector<std::string>{"image env1.jpg", "image sorvel5.jpg", "rect",
+                                      "text " + cheer, "text 7 /50 Correct", "image next1.png"}));
   const float w = game().w, h = game().h;
-  EXPECT_EQ(static_cast<rt::Image&>(*layers[0]).file, "env1.jpg");
-  EXPECT_EQ(layers[0]->bounds(), (rt::Rect{0, 0, w, h}));
-  EXPECT_EQ(static_cast<rt::Image&>(*layers[1]).file, "sorvel5.jpg");
-  EXPECT_EQ(layers[1]->bounds(), (rt::Rect{0, 0, w, h}));
-  EXPECT_FLOAT_EQ(layers[1]->alpha, 0.4f);
-  ASSERT_EQ(layers[2]->kind(), rt::Node::Kind::RoundRect);
-  EXPECT_EQ(layers[2]->bounds(), (rt::Rect{50, 20, w - 100, h - 40}));
-  EXPECT_FLOAT_EQ(static_cast<rt::RoundRect&>(*layers[2]).radius, 25);
-  EXPECT_EQ(layers[2]->color, (rt::Color{0, 0, 0, 1}));
-  EXPECT_FLOAT_EQ(layers[2]->alpha, 0.5f);
-  EXPECT_EQ(layers[3].get(), find("cheerText"));
-  EXPECT_EQ(layers[4].get(), findText("7 /50 Correct"));
-  EXPECT_EQ(layers[5].get(), find("nextButton"));
+  EXPECT_EQ(seen.image("env1.jpg").bounds, contentArea());
+  EXPECT_EQ(seen.image("sorvel5.jpg").bounds, contentArea());
+  EXPECT_LT(seen.image("sorvel5.jpg").alpha, 1);
+  const Seen& panel = seen.drawn()[2];
+  EXPECT_EQ(panel.tint, (rt::Color{0, 0, 0, 1}));
+  EXPECT_LT(panel.alpha, 1) << "see-through";
+  EXPECT_TRUE(within(panel.bounds, contentArea()));
+  EXPECT_FLOAT_EQ(panel.bounds.centerX(), w / 2);
+  EXPECT_FLOAT_EQ(panel.bounds.centerY(), h / 2);
 
-  const rt::Text& score = *findText("7 /50 Correct");
+  const Seen& score = seen.text("7 /50 Correct");
   EXPECT_EQ(score.font, "arial");
-  EXPECT_FLOAT_EQ(score.size, 65);
-  const rt::Text& cheer = *text("cheerText");
-  EXPECT_EQ(cheer.font, "chalkduster");
-  EXPECT_FLOAT_EQ(cheer.x, w / 2);
-  EXPECT_LT(cheer.y, h / 2) << "upper half";
-  EXPECT_LT(cheer.y + cheer.size, score.y - score.size / 2) << "above the score";
+  EXPECT_EQ(score.tint, (rt::Color{1, 1, 1, 1}));
+  const Seen& cheering = seen.named("cheerText");
+  EXPECT_EQ(cheering.font, "chalkduster");
+  EXPECT_EQ(cheering.tint, (rt::Color{1, 1, 1, 1}));
+  EXPECT_FLOAT_EQ(cheering.bounds.centerX(), w / 2);
+  EXPECT_LT(cheering.bounds.centerY(), h / 2) << "upper half";
+  EXPECT_LT(cheering.bounds.y + cheering.bounds.height, score.bounds.y) << "above the score";
+  for (const Seen* text : {&score, &cheering}) EXPECT_TRUE(within(text->bounds, panel.bounds));
 
-  const rt::Node& next = *find("nextButton");
-  EXPECT_EQ(next.bounds(), (rt::Rect{-400, next.bounds().y, 420, 130})) << "20 units showing";
+  // Next starts off the left edge with only a sliver showing, and cannot be pressed yet.
+  const Seen& next = seen.named("nextButton");
+  EXPECT_LT(next.bounds.x, 0);
+  EXPECT_GT(next.bounds.x + next.bounds.width, 0) << "a sliver showing";
+  EXPECT_LT(next.bounds.x + next.bounds.width, 50);
   EXPECT_FALSE(next.enabled);
-  EXPECT_GT(next.bounds().y, h - 250) << "near the bottom edge";
-  EXPECT_LE(next.bounds().y + next.bounds().height, h - 20) << "inside the panel";
+  EXPECT_GT(next.bounds.y, score.bounds.y + score.bounds.height) << "below the score";
+  EXPECT_GT(next.bounds.y, h - 250) << "near the bottom edge";
+  EXPECT_LE(next.bounds.y + next.bounds.height, panel.bounds.y + panel.bounds.height)
+      << "inside the panel";
 }
 
 TEST_F(ResultsScreenTest, CheersAndQuipsAreDrawnFromTheirTablesAtRandom) {

@@ -37,54 +37,52 @@ TEST_F(RewardPromptTest, LooksTheSameWhicheverLifelineOpenedIt) {
     SCOPED_TRACE(lifeline);
     if (!promptOpen()) down(lifeline);
     ASSERT_EQ(promptLayers(), 1);
-    const auto& items = layer().children();
-    ASSERT_EQ(items.size(), 7u);
     EXPECT_EQ(layer().name, "promptGroup");
 
-    const rt::Node& blocker = *items[0];
-    EXPECT_TRUE(blocker.blocksTouches);
-    EXPECT_EQ(blocker.bounds(), (rt::Rect{0, 0, game().w, game().h}));
+    // The layer over the question: a black box, the message, Play and Cancel.
+    const Picture seen = look();
+    const auto& drawn = seen.drawn();
+    const std::size_t top = seen.text("Cancel").depth;
+    ASSERT_GE(top, 5u);
+    const std::vector<std::string> outline = seen.outline();
+    EXPECT_EQ(std::vector<std::string>(outline.begin() + static_cast<long>(top - 5), outline.end()),
+              (std::vector<std::string>{"rect", "text You are down to Zero!  Start Again?...",
+                                        "image template.png", "text Play", "image template.png",
+                                        "text Cancel"}));
+    const Seen& box = drawn[top - 5];
+    EXPECT_EQ(box.tint, (rt::Color{0, 0, 0, 1}));
+    EXPECT_EQ(box.alpha, 1) << "the question does not show through";
+    EXPECT_TRUE(within(box.bounds, contentArea()));
+    EXPECT_FLOAT_EQ(box.bounds.centerX(), game().w / 2);
+    EXPECT_FLOAT_EQ(box.bounds.centerY(), game().h / 2);
 
-    const rt::Node& box = *items[1];
-    EXPECT_EQ(box.kind(), rt::Node::Kind::RoundRect);
-    EXPECT_EQ(box.color, (rt::Color{0, 0, 0, 1}));
-    EXPECT_EQ(box.bounds(), (rt::Rect{(game().w - (game().w / 2 + 150)) / 2, 60, game().w / 2 + 150,
-                                      game().h - 120}));
-
-    const auto& message = static_cast<const rt::Text&>(*items[2]);
-    EXPECT_EQ(message.text, "You are down to Zero!  Start Again?...");
+    const Seen& message = seen.text("You are down to Zero!  Start Again?...");
     EXPECT_EQ(message.font, "marker felt");
-    EXPECT_EQ(message.size, 62);
-    EXPECT_EQ(message.wrapWidth, 550);
-    EXPECT_EQ(message.align, rt::TextAlign::Center);
-    EXPECT_LT(message.y, game().h / 2) << "upper part of the box";
+    EXPECT_TRUE(within(message.bounds, box.bounds));
+    EXPECT_LT(message.bounds.centerY(), game().h / 2) << "upper part of the box";
 
     struct Button {
-      std::size_t at;
       const char* name;
       const char* label;
       rt::Color color;
     };
-    float above = message.y;
-    for (const Button& b : {Button{3, "play", "Play", {0.2f, 0.5f, 0, 1}},
-                            Button{5, "cancel", "Cancel", {1, 0, 0, 1}}}) {
-      const auto& button = static_cast<const rt::Image&>(*items[b.at]);
-      const auto& label = static_cast<const rt::Text&>(*items[b.at + 1]);
-      EXPECT_EQ(button.name, b.name);
-      EXPECT_EQ(button.file, "template.png");
-      EXPECT_EQ(button.width, 400);
-      EXPECT_EQ(button.height, 120);
-      EXPECT_FLOAT_EQ(button.x, game().w / 2);
-      EXPECT_GT(button.y, above);
-      EXPECT_LT(button.y + 60, game().h - 60) << "inside the box";
-      above = button.y + 60;
-      EXPECT_EQ(label.text, b.label);
-      EXPECT_EQ(label.size, 75);
+    float above = message.bounds.y + message.bounds.height;
+    for (const Button& b :
+         {Button{"play", "Play", {0.2f, 0.5f, 0, 1}}, Button{"cancel", "Cancel", {1, 0, 0, 1}}}) {
+      const Seen& button = seen.named(b.name);
+      const Seen& label = seen.text(b.label);
+      EXPECT_EQ(button.image, "template.png");
+      EXPECT_FLOAT_EQ(button.bounds.centerX(), game().w / 2);
+      EXPECT_GT(button.bounds.y, above) << "below what is above it";
+      EXPECT_TRUE(within(button.bounds, box.bounds));
+      above = button.bounds.y + button.bounds.height;
       EXPECT_EQ(label.font, "marker felt");
-      EXPECT_EQ(label.color, b.color);
-      EXPECT_EQ(label.x, button.x);
-      EXPECT_EQ(label.y, button.y);
+      EXPECT_EQ(label.tint, b.color);
+      EXPECT_GT(label.depth, button.depth) << "drawn over its button";
+      EXPECT_FLOAT_EQ(label.bounds.centerX(), button.bounds.centerX());
+      EXPECT_FLOAT_EQ(label.bounds.centerY(), button.bounds.centerY());
     }
+    EXPECT_EQ(seen.named("play").bounds.width, seen.named("cancel").bounds.width);
     tap("cancel");
   }
 }

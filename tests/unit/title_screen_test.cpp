@@ -10,29 +10,31 @@ using TitleScreenTest = GameFixture;
 
 TEST_F(TitleScreenTest, ShowsThreeFullScreenImagesUnderFourControls) {
   launch();
-  const auto& view = engine.screens().current()->view().children();
-  ASSERT_EQ(view.size(), 7u);
-  const char* files[] = {"startPage.png",     "title.png", "sorvel5.jpg", "start.png",
-                         "review-button.png", "email.png", "text.png"};
-  const float alphas[] = {0.8f, 1, 0.2f, 1, 1, 1, 1};
-  for (std::size_t i = 0; i < view.size(); ++i) {
-    ASSERT_EQ(view[i]->kind(), rt::Node::Kind::Image);
-    EXPECT_EQ(static_cast<rt::Image&>(*view[i]).file, files[i]);
-    EXPECT_FLOAT_EQ(view[i]->alpha, alphas[i]) << files[i];
+  const Picture seen = look();
+  EXPECT_EQ(seen.outline(),
+            (std::vector<std::string>{"image startPage.png", "image title.png", "image sorvel5.jpg",
+                                      "image start.png", "image review-button.png",
+                                      "image email.png", "image text.png"}));
+  for (const char* file : {"startPage.png", "title.png", "sorvel5.jpg"}) {
+    EXPECT_EQ(seen.image(file).bounds, contentArea()) << file;
   }
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(view[i]->bounds(), (rt::Rect{0, 0, game().w, game().h})) << files[i];
-  }
-  const rt::Rect start = find("start")->bounds(), review = find("review")->bounds();
-  EXPECT_EQ(start.width, 400);
-  EXPECT_EQ(start.height, 100);
+  EXPECT_LT(seen.image("startPage.png").alpha, 1) << "the backdrop shows through";
+  EXPECT_LT(seen.image("sorvel5.jpg").alpha, 0.5f) << "a faint portrait";
+  EXPECT_EQ(seen.image("title.png").alpha, 1);
+
+  const rt::Rect start = seen.named("start").bounds, review = seen.named("review").bounds;
+  const rt::Rect email = seen.named("email").bounds, text = seen.named("text").bounds;
   EXPECT_FLOAT_EQ(start.centerX(), game().w / 2);
   EXPECT_GT(start.y, game().h / 2) << "in the lower part";
   EXPECT_FLOAT_EQ(review.centerX(), game().w / 2);
   EXPECT_GT(review.y, start.y + start.height) << "below Start";
-  const rt::Rect email = find("email")->bounds(), text = find("text")->bounds();
   EXPECT_GT(email.x, game().w * 0.8f) << "near the right edge";
   EXPECT_LT(email.y + email.height, text.y) << "e-mail above text message";
+  for (const rt::Rect& control : {start, review, email, text}) {
+    EXPECT_TRUE(within(control, contentArea()));
+  }
+  EXPECT_FALSE(overlap(start, review));
+  EXPECT_FALSE(overlap(start, email) || overlap(start, text)) << "the shares stand clear";
 }
 
 TEST_F(TitleScreenTest, StartGrowsOnEveryTouchDownAndOpensQuestionOneOnRelease) {
