@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "screens/font_names.h"
+#include "screens/looks.h"
 #include "screens/panel.h"
 
 namespace kestrand {
@@ -23,13 +25,13 @@ constexpr const char* kReviewRequest =
     "Thank you for playing. If you enjoyed my trivia game, please leave a nice review in the "
     "Google Play store.";
 
-// Heights of the result panel's texts at their longest (the message for a full score), as the
-// game's fonts set them; the gaps between them shrink on short screens.
-constexpr float kTitleHeight = 110, kScoreHeight = 98, kMessageHeight = 432, kSponsorHeight = 406;
+// The least room between two texts of a panel; on short screens the texts shrink to keep it.
+constexpr float kLeastGap = 10;
 
 // Backdrop and texts shared by both panels.
 void addBackdrop(const Game& game, rt::Group& panel) {
-  panel.addRoundRect(game.w / 2, game.h / 2, game.w / 1.1f, game.h - 40, 25, {0, 0, 0, 1});
+  looks::frameCard(
+      panel.addRoundRect(game.w / 2, game.h / 2, game.w / 1.1f, game.h - 40, 25, {0, 0, 0, 1}));
 }
 
 rt::Text& addWrapped(const Game& game, rt::Group& panel, const std::string& text, float size,
@@ -50,6 +52,26 @@ void addButton(Panel& panel, const Game& game, const std::string& label, float w
   auto& text = panel.addText(label, fonts::kMarkerFelt, size, game.w / 2, y);
   text.name = label + "Text";
   text.color = colour;
+  looks::outlineLabel(text);
+  looks::shrinkToFit(game, text, width - 20, height - 4);
+}
+
+// Sets the texts one under the other between top and bottom, the spare room shared out around
+// them; when they cannot all fit with their gaps, all of them shrink alike.
+void stack(const Game& game, std::initializer_list<rt::Text*> texts, float top, float bottom) {
+  float total = 0;
+  for (rt::Text* text : texts) total += game.measure(*text).height;
+  const auto gaps = static_cast<float>(texts.size() + 1);
+  const float room = bottom - top;
+  const float scale = std::min(1.0f, (room - gaps * kLeastGap) / std::max(total, 1.0f));
+  const float gap = (room - total * scale) / gaps;
+  float y = top + gap;
+  for (rt::Text* text : texts) {
+    const float height = game.measure(*text).height * scale;
+    text->scaleX = text->scaleY = scale;
+    text->y = y + height / 2;
+    y += height + gap;
+  }
 }
 
 // The second panel, hidden until the first goes: a review, or No for a new game.
@@ -60,7 +82,11 @@ class ReviewPanel final : public Panel {
     visible = false;
     const float w = game_.w, h = game_.h;
     addBackdrop(game_, *this);
-    addWrapped(game_, *this, kReviewRequest, 60, h * 0.34f).name = "reviewText";
+    auto& request = addWrapped(game_, *this, kReviewRequest, 60, h * 0.34f);
+    request.name = "reviewText";
+    // Clear of the card's top and of the review button below it.
+    looks::shrinkToFit(game_, request, kWrap,
+                       2 * std::min(h * 0.34f - 20, h * 0.28f - 50) - 2 * kLeastGap);
     auto& review = addImage("review-button.png", w / 2, h * 0.62f, 420, 100);
     review.name = "reviewButton";
     // NOTE: opens the store page once per tap, on release, as the title screen's review button
@@ -84,26 +110,17 @@ class ResultPanel final : public Panel {
     name = "result_group";
     const float w = game_.w;
     addBackdrop(game_, *this);
-    // Spare room goes around and between the texts; on the shortest screens the texts close up
-    // until their line boxes share some of their leading.
-    const float top = 22, bottom = yesY() - 40;
-    const float spare =
-        bottom - top - kTitleHeight - kScoreHeight - kMessageHeight - kSponsorHeight;
-    const float gap = spare > 0 ? spare / 5 : spare / 3;
-    float y = top + std::max(gap, 0.0f);
-    auto slot = [&](float height) {
-      const float centre = y + height / 2;
-      y += height + gap;
-      return centre;
-    };
-    addWrapped(game_, *this, "Final Score", 95, slot(kTitleHeight)).name = "titleText";
+    auto& title = addWrapped(game_, *this, "Final Score", 95, 0);
+    title.name = "titleText";
     auto& score = addText(std::to_string(game_.state.numberCorrect) + " /50 Correct",
-                          fonts::kMarkerFelt, 85, w / 2, slot(kScoreHeight));
+                          fonts::kMarkerFelt, 85, w / 2, 0);
     score.name = "scoreLine";
     score.color = kWhite;
-    addWrapped(game_, *this, gradedMessage(game_.state.numberCorrect), 62, slot(kMessageHeight))
-        .name = "gradedMessage";
-    addWrapped(game_, *this, kSponsorRequest, 50, slot(kSponsorHeight)).name = "sponsorText";
+    auto& message = addWrapped(game_, *this, gradedMessage(game_.state.numberCorrect), 62, 0);
+    message.name = "gradedMessage";
+    auto& sponsor = addWrapped(game_, *this, kSponsorRequest, 50, 0);
+    sponsor.name = "sponsorText";
+    stack(game_, {&title, &score, &message, &sponsor}, 22, yesY() - 40 - kLeastGap);
   }
 
   // The sponsor's buttons come after a pause; either one then hands over to `review`.

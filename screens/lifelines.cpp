@@ -14,6 +14,7 @@ namespace {
 
 // Bright over the wrong-answer overlay and readable on the stage floor.
 constexpr rt::Color kCountColor{1, 1, 1, 1};
+constexpr float kSpentAlpha = 0.45f;
 
 }  // namespace
 
@@ -46,6 +47,8 @@ Lifelines::Lifeline Lifelines::make(const char* name, const char* image, float x
   count.name = std::string(name) + "NumberText";
   count.color = kCountColor;
   lifeline.count = count;
+  // Spent, yet still pressable: at zero it opens the out-of-lifelines prompt.
+  if (counter <= 0) button.alpha = count.alpha = kSpentAlpha;
   return lifeline;
 }
 
@@ -98,6 +101,9 @@ void Lifelines::hint() {
   auto& text = question_.view().addText(entry.hintText, fonts::kMarkerFelt, 40, game_.w / 2,
                                         game_.h / 4 + static_cast<float>(entry.hintOffsetY));
   text.color = {0, 0, 0, 1};
+  // On a light pill, readable over any part of the portrait.
+  text.backdrop = {1, 1, 1, 0.8f};
+  text.backdropPadding = 8;
   if (question_.wasLost()) question_.reopen();
 }
 

@@ -1,8 +1,10 @@
 #include "screens/question_screen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "screens/font_names.h"
+#include "screens/looks.h"
 #include "screens/question_layout.h"
 
 namespace kestrand {
@@ -14,6 +16,9 @@ namespace {
 constexpr rt::Color kBlack{0, 0, 0, 1};
 constexpr rt::Color kRed{1, 0, 0, 1};
 constexpr rt::Color kGreen{0, 1, 0, 1};
+constexpr float kPromptMargin = 30;  // the prompt's lines keep off the screen's edges
+constexpr float kMarkSize = 44;
+constexpr float kMarkGap = 3;  // between the mark, the plate and the screen edge
 
 }  // namespace
 
@@ -28,8 +33,8 @@ void QuestionScreen::create() {
   screens.remove("start");
 
   const float w = game_.w, h = game_.h;
-  view().addImage("env1.jpg", w / 2, h / 2, w, h);
-  view().addImage(entry_.portraitImage, w / 2, h / 2, w, h).alpha = 0.4f;
+  looks::coverArt(view().addImage("env1.jpg", w / 2, h / 2, w, h));
+  looks::coverArt(view().addImage(entry_.portraitImage, w / 2, h / 2, w, h)).alpha = 0.4f;
 
   // A left-aligned box in the corner: texts are placed by their centre.
   constexpr float kLabelWidth = 200;
@@ -52,6 +57,7 @@ void QuestionScreen::showQuestion() {
   question.wrapWidth = 800;
   question.align = rt::TextAlign::Center;
   question.color = kBlack;
+  question.inset = kPromptMargin;
   // NOTE: texts are placed by their centre, so a long question is kept clear of the corner
   // label by its measured height.
   question.y = layout::questionY(game_.h, game_.measure(question).height);
@@ -64,8 +70,12 @@ void QuestionScreen::showAnswers() {
     auto& button = view().addImage("template.png", game_.w / 2, y, layout::kAnswerWidth,
                                    layout::kAnswerHeight);
     button.name = "answer" + std::to_string(slot);
-    const rt::Color lit = slot == entry_.correctAnswer ? kGreen : kRed;
-    tap(button, {.press = [lit](rt::Node& answer) { answer.color = lit; },
+    const bool right = slot == entry_.correctAnswer;
+    tap(button, {.press =
+                     [this, slot, right](rt::Node& answer) {
+                       answer.color = right ? kGreen : kRed;
+                       markAnswer(slot, right);
+                     },
                  .release = [this, slot] { answer(slot); }});
     answers_[i] = button;
 
@@ -73,6 +83,7 @@ void QuestionScreen::showAnswers() {
                                  static_cast<float>(entry_.answerFontSizes[i]), game_.w / 2, y);
     label.name = button.name + "Text";
     label.color = kRed;
+    looks::outlineLabel(label);
     answerTexts_[i] = label;
   }
 }
@@ -95,6 +106,9 @@ void QuestionScreen::coverAsLost() {
   auto& lost =
       view().addText("Incorrect Answer!", fonts::kMarkerFelt, 65, w / 2, layout::lostTextY(h));
   lost.color = kRed;
+  looks::outlineLabel(lost);
+  // Between two answer plates, clear of both.
+  looks::shrinkToFit(game_, lost, w - 140, layout::kSlotSpacing - layout::kAnswerHeight - 6);
   lostText_ = lost;
 
   wasLost_ = true;
@@ -118,6 +132,18 @@ void QuestionScreen::removeAnswer(int slot) {
   const std::size_t i = static_cast<std::size_t>(slot - 1);
   if (answers_[i]) answers_[i]->discard();
   if (answerTexts_[i]) answerTexts_[i]->discard();
+  if (marks_[i]) marks_[i]->discard();
+}
+
+// Just left of the plate, so colour is not the only cue.
+void QuestionScreen::markAnswer(int slot, bool right) {
+  const std::size_t i = static_cast<std::size_t>(slot - 1);
+  if (marks_[i]) return;
+  const float margin = (game_.w - layout::kAnswerWidth) / 2;
+  const float size = std::min(kMarkSize, margin - 2 * kMarkGap);
+  if (size <= 0) return;
+  marks_[i] = view().addImage(right ? "check.png" : "cross.png", margin - kMarkGap - size / 2,
+                              layout::answerY(game_.h, slot), size, size);
 }
 
 void QuestionScreen::setAnswersEnabled(bool enabled) {

@@ -39,12 +39,14 @@ class QuestionScreen final : public GameScreen {
   void showQuestion();
   void showAnswers();
   void answer(int slot);
+  void markAnswer(int slot, bool right);
 
   RewardPrompt& prompt_;
   const QuestionEntry& entry_;
   bool wasLost_ = false;
   std::array<rt::Ref<rt::Image>, 4> answers_;
   std::array<rt::Ref<rt::Text>, 4> answerTexts_;
+  std::array<rt::Ref<rt::Image>, 4> marks_;  // the check or cross beside a held answer
   rt::Ref<rt::RoundRect> shade_;
   rt::Ref<rt::Text> lostText_;
   Lifelines lifelines_;

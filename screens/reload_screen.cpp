@@ -7,6 +7,7 @@
 #include "game/question_bank.h"
 #include "screens/font_names.h"
 #include "screens/game_screen.h"
+#include "screens/looks.h"
 
 namespace kestrand {
 
@@ -21,9 +22,11 @@ class ReloadScreen final : public GameScreen {
 
   void create() override {
     const float w = game_.w, h = game_.h;
-    view().addImage("env1.jpg", w / 2, h / 2, w, h);
-    view().addImage("sorvel5.jpg", w / 2, h / 2, w, h).alpha = 0.2f;
-    view().addRoundRect(w / 2, h / 2 - 32, 500, 100, 35, {0, 0, 0, 1}).alpha = 0.5f;
+    looks::coverArt(view().addImage("env1.jpg", w / 2, h / 2, w, h));
+    looks::coverArt(view().addImage("sorvel5.jpg", w / 2, h / 2, w, h)).alpha = 0.2f;
+    auto& card = view().addRoundRect(w / 2, h / 2 - 32, 500, 100, 35, {0, 0, 0, 1});
+    card.alpha = 0.5f;
+    looks::frameCard(card);
     view().addText("Loading...", fonts::kChalkduster, 70, w / 2, h / 2 - 35).color = {1, 1, 1, 1};
   }
 

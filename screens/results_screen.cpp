@@ -9,6 +9,7 @@
 #include "screens/final_score.h"
 #include "screens/font_names.h"
 #include "screens/game_screen.h"
+#include "screens/looks.h"
 #include "screens/panel.h"
 
 namespace kestrand {
@@ -18,6 +19,7 @@ namespace {
 constexpr int kCheerChannel = 16;
 constexpr float kNextWidth = 420, kNextHeight = 130;
 constexpr rt::Color kWhite{1, 1, 1, 1};
+constexpr float kPanelMargin = 30;
 
 bool showsAdvertAfter(int level) {
   return level == 8 || level == 16 || level == 24 || level == 32 || level == 40;
@@ -36,9 +38,11 @@ class ResultsScreen final : public GameScreen {
     // off this panel: the exit empties the view, and the visit's timer and move die with it.
     Panel& visit = view().add<Panel>(game_);
     const float w = game_.w, h = game_.h;
-    visit.addImage("env1.jpg", w / 2, h / 2, w, h);
-    visit.addImage("sorvel5.jpg", w / 2, h / 2, w, h).alpha = 0.4f;
-    visit.addRoundRect(w / 2, h / 2, w - 100, h - 40, 25, {0, 0, 0, 1}).alpha = 0.5f;
+    looks::coverArt(visit.addImage("env1.jpg", w / 2, h / 2, w, h));
+    looks::coverArt(visit.addImage("sorvel5.jpg", w / 2, h / 2, w, h)).alpha = 0.4f;
+    auto& panel = visit.addRoundRect(w / 2, h / 2, w - 100, h - 40, 25, {0, 0, 0, 1});
+    panel.alpha = 0.5f;
+    looks::frameCard(panel);
 
     GameState& state = game_.state;
     if (state.questionCounts) {
@@ -86,6 +90,8 @@ class ResultsScreen final : public GameScreen {
                                game_.w / 2, messageY());
     text.name = "cheerText";
     text.color = kWhite;
+    // The widest cheers are shrunk to the panel, inside its margins.
+    looks::shrinkToFit(game_, text, game_.w - 100 - 2 * kPanelMargin, text.size * 2);
   }
 
   void playCheers() {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "screens/font_names.h"
+#include "screens/looks.h"
 #include "screens/panel.h"
 
 namespace kestrand {
@@ -12,6 +13,7 @@ namespace {
 constexpr const char* kMessage = "You are down to Zero!  Start Again?...";
 constexpr int kFreshCounter = 5;
 constexpr float kButtonWidth = 400, kButtonHeight = 120;
+constexpr float kMessageMargin = 30;  // inside the card's sides
 
 class PromptPanel final : public Panel {
  public:
@@ -24,13 +26,14 @@ class PromptPanel final : public Panel {
     auto& blocker = addRoundRect(w / 2, h / 2, w, h, 0, {0, 0, 0, 0});
     blocker.blocksTouches = true;
 
-    addRoundRect(w / 2, h / 2, w / 2 + 150, h - 120, 35, {0, 0, 0, 1});
+    looks::frameCard(addRoundRect(w / 2, h / 2, w / 2 + 150, h - 120, 35, {0, 0, 0, 1}));
     holdAnswers(true);
 
     auto& message = addText(kMessage, fonts::kMarkerFelt, 62, w / 2, h / 4);
     message.wrapWidth = 550;
     message.align = rt::TextAlign::Center;
     message.color = {1, 1, 1, 1};
+    message.inset = kMessageMargin;
 
     addButton("play", "Play", h / 2 + 40, {0.2f, 0.5f, 0, 1}, [this] { startAgain(); });
     addButton("cancel", "Cancel", h / 2 + 220, {1, 0, 0, 1}, [this] { close(); });
@@ -42,7 +45,9 @@ class PromptPanel final : public Panel {
     auto& button = addImage("template.png", game_.w / 2, y, kButtonWidth, kButtonHeight);
     button.name = buttonName;
     tap(button, {.release = std::move(action)});
-    addText(label, fonts::kMarkerFelt, 75, game_.w / 2, y).color = labelColor;
+    auto& text = addText(label, fonts::kMarkerFelt, 75, game_.w / 2, y);
+    text.color = labelColor;
+    looks::outlineLabel(text);
   }
 
   void startAgain() {

@@ -5,6 +5,7 @@
 
 #include "game/question_bank.h"
 #include "screens/game_screen.h"
+#include "screens/looks.h"
 
 namespace kestrand {
 
@@ -32,9 +33,10 @@ class TitleScreen final : public GameScreen {
       game_.console.line(std::to_string(n));
     }
     const float w = game_.w, h = game_.h;
-    view().addImage("startPage.png", w / 2, h / 2, w, h).alpha = 0.8f;
-    view().addImage("title.png", w / 2, h / 2, w, h);
-    view().addImage("sorvel5.jpg", w / 2, h / 2, w, h).alpha = 0.2f;
+    looks::coverArt(view().addImage("startPage.png", w / 2, h / 2, w, h)).alpha = 0.8f;
+    // The record and its lettering stay whole, round and upright on every screen shape.
+    view().addImage("title.png", w / 2, h / 2, w, h).fit = rt::ImageFit::Contain;
+    looks::coverArt(view().addImage("sorvel5.jpg", w / 2, h / 2, w, h)).alpha = 0.2f;
   }
 
   void enter() override {

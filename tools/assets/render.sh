@@ -48,6 +48,8 @@ images=(
   "removes png 100 100"
   "hints png 100 100"
   "next1 png 420 130"
+  "check png 64 64"
+  "cross png 64 64"
 )
 
 # Opaque full-screen PNGs drop their alpha channel: smaller files, faster decoding.
