@@ -14,7 +14,8 @@ class Panel : public rt::Group {
  public:
   explicit Panel(Game& game) : game_(game) {}
 
-  // Runs `action` in `ms` while the panel stands.
+  // Runs `action` in `ms` while the panel stands. Not from a constructor: the panel must be in
+  // the picture first, for the timer to hold a handle on it.
   void after(double ms, std::function<void()> action) {
     runAfter(game_, *this, ms, std::move(action));
   }
