@@ -3,14 +3,20 @@
 # --drive with "screenshot FILE"), at three window sizes side by side, so a reviewer sees it all
 # at a glance.
 #
-# usage: tools/contact_sheet.sh [BINARY] [OUT_DIR]
-#   BINARY   the built game (default build/kestrand, then build-dev/kestrand)
-#   OUT_DIR  where the shots and sheet.png go (default /tmp/kestrand-contact-sheet)
-# Needs ImageMagick's montage (Debian: imagemagick).
+# usage: tools/contact_sheet.sh [--readme] [BINARY] [OUT_DIR]
+#   --readme  also refresh the README's four screenshots in docs/images (540x960)
+#   BINARY    the built game (default build/kestrand, then build-dev/kestrand)
+#   OUT_DIR   where the shots and sheet.png go (default /tmp/kestrand-contact-sheet)
+# Needs ImageMagick's montage (Debian: imagemagick) and, for --readme, pngquant.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/.." && pwd)"
+readme=false
+if [[ ${1:-} == --readme ]]; then
+  readme=true
+  shift
+fi
 binary="${1:-}"
 if [[ -z $binary ]]; then
   for candidate in "$root/build/kestrand" "$root/build-dev/kestrand"; do
@@ -39,8 +45,8 @@ EOF
 read -r right1 wrong1 < <(slots 1)
 read -r right50 _ < <(slots 50)
 
-states=(title question right-held wrong-held lost hint cheer quip reload prompt final-score
-  final-asked review)
+states=(title question right-held wrong-held lost hint cheer quip reload prompt spent
+  final-score final-asked review)
 script() {
   local dir="$1"
   cat <<EOF
@@ -76,6 +82,7 @@ goto ques11
 tap remove
 screenshot $dir/prompt.png
 tap text:Cancel
+screenshot $dir/spent.png
 goto ques50
 tap answer$right50
 wait 1100
@@ -98,6 +105,36 @@ shoot() {
 }
 
 for size in "${sizes[@]}" "$landscape"; do shoot "$size"; done
+
+if $readme; then
+  # A question with its hint shown and the right answer held down, a cheer, the final score.
+  dir="$out/readme"
+  mkdir -p "$dir"
+  cat > "$dir/script.txt" <<EOF
+screenshot $dir/title.png
+goto ques1
+tap hint
+down answer$right1
+screenshot $dir/question.png
+up answer$right1
+wait 1100
+screenshot $dir/results.png
+goto ques50
+tap answer$right50
+wait 1100
+tap nextButton
+wait 4100
+screenshot $dir/final-score.png
+EOF
+  "$binary" --headless --window 540x960 --seed 7 --time-scale 0 --data-dir "$dir/data" \
+    --drive "$dir/script.txt" >/dev/null 2>"$dir/stderr.txt" ||
+    { cat "$dir/stderr.txt" >&2; echo "kestrand: contact sheet: the README run failed" >&2; exit 1; }
+  for shot in title question results final-score; do
+    pngquant --speed 1 --strip --quality 70-95 --force --output "$root/docs/images/$shot.png" \
+      -- "$dir/$shot.png"
+  done
+  echo "kestrand: contact sheet: docs/images refreshed" >&2
+fi
 
 # One row per state, one column per size, each shot scaled to the same height.
 tiles=()
