@@ -6,8 +6,9 @@
 //    pictures with no game code (tools/bench/web_reference/), run side by side, alternated,
 //    each in a fresh browser context; medians and their ratio, target within 1.5x;
 //  - a still title screen: frames drawn and the browser's CPU time over a few seconds;
-//  - the frames of a fade (title to question 1, results to question 2): their spacing and,
-//    where the build measures them, what each cost.
+//  - the frames of the screen changes (title to question 1, question 1 to results with the
+//    Next button's slide, results to question 2): their spacing, the browser's CPU time per
+//    frame drawn and, where the build measures them ("kestrand-frame"), what each cost.
 // Usage: node tools/bench/web_bench.mjs [--runs N] [--json FILE]
 // Needs the site (scripts/web.sh build) and web/tests' packages (npm ci in web/tests).
 import { readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
@@ -96,16 +97,25 @@ function cpuSeconds(root) {
 // Reads kestrand.frames at every animation frame of the page's own: each increase is a drawn
 // frame, stamped with that animation frame's time. Frames the game measures itself
 // ("kestrand-frame" performance measures, where the build makes them) give their cost.
+// It runs only between __startRecording() and __stopRecording(): an animation frame loop of its
+// own would cost the CPU that a still screen is meant to save.
 function recordFrames() {
   window.__frameLog = [];
   let last = 0;
+  let on = false;
   const tick = (time) => {
+    if (!on) return;
     const frames = window.kestrand?.frames ?? 0;
     window.__frameLog.push({ time, drawn: frames - last });
     last = frames;
     requestAnimationFrame(tick);
   };
-  requestAnimationFrame(tick);
+  window.__startRecording = () => {
+    on = true;
+    last = window.kestrand?.frames ?? 0;
+    requestAnimationFrame(tick);
+  };
+  window.__stopRecording = () => (on = false);
 }
 
 async function firstFrame(browser, url, read) {
@@ -151,6 +161,56 @@ function frameStats(log, measures, from, to) {
   };
 }
 
+// The browser's CPU over STILL_MS with `page` on show and nothing asked of it.
+async function stillCpu(browser, page) {
+  const pid = browser.process().pid;
+  const frames0 = await page.evaluate(() => window.kestrand?.frames ?? 0);
+  const cpu0 = cpuSeconds(pid);
+  const t0 = performance.now();
+  await sleep(STILL_MS);
+  const cpu1 = cpuSeconds(pid);
+  const wall = (performance.now() - t0) / 1000;
+  const frames1 = await page.evaluate(() => window.kestrand?.frames ?? 0);
+  return { seconds: wall, framesDrawn: frames1 - frames0, cpuPerSecond: (cpu1 - cpu0) / wall };
+}
+
+// The same for the reference page once it has drawn: what an idle page costs here.
+async function referenceStillCpu(browser, url) {
+  const context = await browser.createBrowserContext();
+  try {
+    const { page } = await openPhonePage(context);
+    await page.goto(url + 'bench/index.html');
+    await page.waitForFunction(() => window.referenceFirstFrameMs, { timeout: 60_000 });
+    await sleep(1500);
+    return await stillCpu(browser, page);
+  } finally {
+    await context.close();
+  }
+}
+
+// The browser's CPU and wall time per frame for the reference page redrawing its three
+// pictures: a load that draws `frames` more frames less a load that draws none.
+async function referenceFrameCpu(browser, url, frames = 60) {
+  const context = await browser.createBrowserContext();
+  try {
+    const { page } = await openPhonePage(context);
+    const pid = browser.process().pid;
+    const run = async (n) => {
+      const cpu0 = cpuSeconds(pid);
+      const t0 = performance.now();
+      await page.goto(`${url}bench/index.html?frames=${n}`);
+      await page.waitForFunction(() => window.referenceFramesDrawn, { timeout: 120_000, polling: 20 });
+      return { cpu: cpuSeconds(pid) - cpu0, ms: performance.now() - t0 };
+    };
+    await run(0); // warms the cache
+    const none = await run(0);
+    const some = await run(frames);
+    return { frames, cpuMsPerFrame: (1000 * (some.cpu - none.cpu)) / frames, wallMsPerFrame: (some.ms - none.ms) / frames };
+  } finally {
+    await context.close();
+  }
+}
+
 async function stillAndFades(browser, url) {
   const context = await browser.createBrowserContext();
   try {
@@ -161,28 +221,25 @@ async function stillAndFades(browser, url) {
     await waitForScreen(page, 'start');
     await sleep(1500);
 
-    const pid = browser.process().pid;
-    const frames0 = await page.evaluate(() => window.kestrand.frames);
-    const cpu0 = cpuSeconds(pid);
-    const t0 = performance.now();
-    await sleep(STILL_MS);
-    const cpu1 = cpuSeconds(pid);
-    const wall = (performance.now() - t0) / 1000;
-    const frames1 = await page.evaluate(() => window.kestrand.frames);
-    const still = { seconds: wall, framesDrawn: frames1 - frames0, cpuPerSecond: (cpu1 - cpu0) / wall };
+    const still = await stillCpu(browser, page);
 
     const fades = {};
+    await page.evaluate(() => window.__startRecording());
+    const pid = browser.process().pid;
     const fade = async (name, tap, screen) => {
       const from = await page.evaluate(() => performance.now());
+      const cpu0 = cpuSeconds(pid);
       await touch(page, tap);
       await waitForScreen(page, screen);
       await sleep(1500);
+      const cpu = cpuSeconds(pid) - cpu0;
       const to = await page.evaluate(() => performance.now());
       const { frameLog, measures } = await page.evaluate(() => ({
         frameLog: window.__frameLog,
         measures: performance.getEntriesByName('kestrand-frame').map((m) => ({ startTime: m.startTime, duration: m.duration })),
       }));
       fades[name] = frameStats(frameLog, measures, from, to);
+      fades[name].cpuMsPerFrame = fades[name].frames ? (1000 * cpu) / fades[name].frames : null;
     };
     await fade('title to question 1 (200 ms fade)', 'start', 'ques1');
     await fade('question 1 to results, and the Next button sliding in', `answer${bank()[0].correctAnswer}`, 'next');
@@ -202,7 +259,9 @@ try {
   const g = median(times.game);
   const r = median(times.reference);
   const rest = await stillAndFades(chromium.browser, server.url);
-  report = { phone: PHONE.viewport, size, firstFrameMs: { ...times, gameMedian: g, referenceMedian: r, ratio: g / r }, ...rest };
+  const idleReference = await referenceStillCpu(chromium.browser, server.url);
+  const movingReference = await referenceFrameCpu(chromium.browser, server.url);
+  report = { phone: PHONE.viewport, size, firstFrameMs: { ...times, gameMedian: g, referenceMedian: r, ratio: g / r }, ...rest, idleReference, movingReference };
 } finally {
   await chromium.close();
   await server.close();
@@ -218,12 +277,16 @@ out.push(`  game      median ${f.gameMedian.toFixed(0)} ms  [${f.game.map((v) =>
 out.push(`  reference median ${f.referenceMedian.toFixed(0)} ms  [${f.reference.map((v) => v.toFixed(0)).join(' ')}]`);
 out.push(`  ratio ${f.ratio.toFixed(2)}x (target within 1.5x: ${f.ratio <= 1.5 ? 'met' : 'NOT met'})`);
 const s = report.still;
-out.push(`still title screen over ${s.seconds.toFixed(1)} s: ${s.framesDrawn} frames drawn (target 0), browser CPU ${(100 * s.cpuPerSecond).toFixed(1)}% of a core`);
+out.push(`still title screen over ${s.seconds.toFixed(1)} s: ${s.framesDrawn} frames drawn (target 0), browser CPU ${(100 * s.cpuPerSecond).toFixed(1)}% of a core` +
+  ` (the reference page left still: ${(100 * report.idleReference.cpuPerSecond).toFixed(1)}%)`);
 const spread = (label, v) => (v ? `; ${label} median ${v.median.toFixed(1)} ms, p90 ${v.p90.toFixed(1)} ms, max ${v.max.toFixed(1)} ms` : '');
 for (const [name, st] of Object.entries(report.fades)) {
   out.push(`fade ${name}: ${st.frames} frames drawn in ${st.animationFrames} animation frames` +
-    spread('spacing', st.gapMs) + (st.costMs ? spread('cost', st.costMs) : '; cost not measured (no kestrand-frame measures)'));
+    spread('spacing', st.gapMs) + (st.costMs ? spread('cost', st.costMs) : '') +
+    (st.cpuMsPerFrame !== null ? `; browser CPU ${st.cpuMsPerFrame.toFixed(0)} ms per frame drawn` : ''));
 }
+const m = report.movingReference;
+out.push(`reference page redrawing its three pictures: ${m.wallMsPerFrame.toFixed(0)} ms a frame, browser CPU ${m.cpuMsPerFrame.toFixed(0)} ms per frame`);
 if (report.errors.length) out.push(`console errors: ${report.errors.join(' | ')}`);
 console.log(out.join('\n'));
 if (JSON_OUT) writeFileSync(JSON_OUT, JSON.stringify(report, null, 2) + '\n');

@@ -1,5 +1,5 @@
 // Draws startPage, title and the Start button (the "@2x" files, as a phone gets) where the
-// title screen puts them, once, and records when that frame was drawn.
+// title screen puts them, and records when that first frame was drawn.
 'use strict';
 const CONTENT_W = 800;
 const PICTURES = [
@@ -59,12 +59,17 @@ async function load(file) {
   return image;
 }
 
+// ?frames=N then draws N more frames, one an animation frame (the cost of a moving screen).
+const more = Number(new URLSearchParams(location.search).get('frames') || 0);
+
 Promise.all(PICTURES.map(([file]) => load(file))).then((images) => {
-  requestAnimationFrame(() => {
+  const textures = images.map(texture);
+  let drawn = 0;
+  requestAnimationFrame(function frame() {
     gl.viewport(0, 0, canvas.width, canvas.height);
     gl.clearColor(0, 0, 0, 1);
     gl.clear(gl.COLOR_BUFFER_BIT);
-    images.forEach((image, i) => {
+    textures.forEach((picture, i) => {
       const [, alpha, [x, y, w, h]] = PICTURES[i];
       const top = y < 0 ? contentH + y : y;
       const height = h < 0 ? contentH : h;
@@ -73,11 +78,14 @@ Promise.all(PICTURES.map(([file]) => load(file))).then((images) => {
       const sy = (-height * unit * 2) / canvas.height;
       gl.uniform4f(gl.getUniformLocation(program, 'r'), (x * unit * 2) / canvas.width - 1,
         1 - (top * unit * 2) / canvas.height, sx, sy);
-      gl.uniform1f(gl.getUniformLocation(program, 'a'), alpha);
-      gl.bindTexture(gl.TEXTURE_2D, texture(image));
+      gl.uniform1f(gl.getUniformLocation(program, 'a'), alpha * (1 - (drawn % 30) / 60));
+      gl.bindTexture(gl.TEXTURE_2D, picture);
       gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
     });
     gl.finish();
-    window.referenceFirstFrameMs = performance.now();
+    if (drawn === 0) window.referenceFirstFrameMs = performance.now();
+    drawn += 1;
+    if (drawn <= more) requestAnimationFrame(frame);
+    else window.referenceFramesDrawn = drawn;
   });
 });
