@@ -118,13 +118,18 @@ function recordFrames() {
   window.__stopRecording = () => (on = false);
 }
 
+// Milliseconds from navigation to the first frame, and when each of the page's files had
+// arrived (by file name).
 async function firstFrame(browser, url, read) {
   const context = await browser.createBrowserContext();
   try {
     const { page } = await openPhonePage(context);
     await page.goto(url);
     await page.waitForFunction(read, { timeout: 60_000, polling: 20 });
-    return await page.evaluate(read);
+    const ms = await page.evaluate(read);
+    const arrived = await page.evaluate(() =>
+      Object.fromEntries(performance.getEntriesByType('resource').map((r) => [r.name.split('/').pop(), r.responseEnd])));
+    return { ms, arrived };
   } finally {
     await context.close();
   }
@@ -133,6 +138,7 @@ async function firstFrame(browser, url, read) {
 async function startUpTimes(browser, url) {
   const game = [];
   const reference = [];
+  const arrivals = [];
   const readGame = () => window.kestrand?.firstFrameMs;
   const readReference = () => window.referenceFirstFrameMs;
   // one unmeasured round to warm the disk cache and the browser
@@ -141,11 +147,21 @@ async function startUpTimes(browser, url) {
   for (let i = 0; i < RUNS; i++) {
     const order = i % 2 ? ['reference', 'game'] : ['game', 'reference'];
     for (const which of order) {
-      if (which === 'game') game.push(await firstFrame(browser, url + 'index.html', readGame));
-      else reference.push(await firstFrame(browser, url + 'bench/index.html', readReference));
+      if (which === 'game') {
+        const run = await firstFrame(browser, url + 'index.html', readGame);
+        game.push(run.ms);
+        arrivals.push(run.arrived);
+      } else {
+        reference.push((await firstFrame(browser, url + 'bench/index.html', readReference)).ms);
+      }
     }
   }
-  return { game, reference };
+  const gameFiles = {};
+  for (const file of ['kestrand.js', 'kestrand.wasm', 'kestrand.data']) {
+    const times = arrivals.map((a) => a[file]).filter((t) => t !== undefined);
+    if (times.length) gameFiles[file] = median(times);
+  }
+  return { game, reference, gameFiles };
 }
 
 function frameStats(log, measures, from, to) {
@@ -275,6 +291,7 @@ const f = report.firstFrameMs;
 out.push(`first title frame after navigation (${RUNS} runs each, alternated, 412x915 at DPR 2.625):`);
 out.push(`  game      median ${f.gameMedian.toFixed(0)} ms  [${f.game.map((v) => v.toFixed(0)).join(' ')}]`);
 out.push(`  reference median ${f.referenceMedian.toFixed(0)} ms  [${f.reference.map((v) => v.toFixed(0)).join(' ')}]`);
+out.push(`  the game's files arrived at (medians): ${Object.entries(f.gameFiles).map(([k, v]) => `${k} ${v.toFixed(0)} ms`).join(', ')}`);
 out.push(`  ratio ${f.ratio.toFixed(2)}x (target within 1.5x: ${f.ratio <= 1.5 ? 'met' : 'NOT met'})`);
 const s = report.still;
 out.push(`still title screen over ${s.seconds.toFixed(1)} s: ${s.framesDrawn} frames drawn (target 0), browser CPU ${(100 * s.cpuPerSecond).toFixed(1)}% of a core` +
