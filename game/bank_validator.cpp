@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/bank_content_checks.h"
+#include "game/huge_numbers.h"
 #include "game/utf8_repair.h"
 
 namespace kestrand {
@@ -50,20 +52,32 @@ std::string rangeText(Range range) {
   return "allowed " + std::to_string(range.low) + " to " + std::to_string(range.high);
 }
 
-// Appends faults in the house form; remembers where this parse began so earlier faults in the
-// caller's list do not count against this bank.
+// Appends faults in the house form, the first kListed of them and then how many more there
+// were; counts only this bank's, whatever the caller's list held before.
 class Faults {
  public:
-  explicit Faults(std::vector<std::string>& out) : out_(out), before_(out.size()) {}
-  void bank(const std::string& what) { out_.push_back("bank: " + what); }
-  void entry(int n, const std::string& what) {
-    out_.push_back("entry " + std::to_string(n) + ": " + what);
+  static constexpr std::size_t kListed = 100;
+
+  explicit Faults(std::vector<std::string>& out) : out_(out) {}
+  ~Faults() {
+    if (count_ > kListed) {
+      out_.push_back("... and " + std::to_string(count_ - kListed) + " more faults");
+    }
   }
-  bool any() const { return out_.size() > before_; }
+  Faults(const Faults&) = delete;
+  Faults& operator=(const Faults&) = delete;
+
+  void bank(const std::string& what) { add("bank: ", what); }
+  void entry(int n, const std::string& what) { add("entry " + std::to_string(n) + ": ", what); }
+  bool any() const { return count_ > 0; }
 
  private:
+  void add(const std::string& where, const std::string& what) {
+    if (count_++ < kListed) out_.push_back(where + what);
+  }
+
   std::vector<std::string>& out_;
-  std::size_t before_;
+  std::size_t count_ = 0;
 };
 
 std::string codePointName(char32_t c) {
@@ -122,6 +136,11 @@ void checkText(std::string_view text, const std::string& label, Range length, ch
   }
 }
 
+// A number past a double's range, as tameHugeNumbers() left it.
+bool isHuge(const Json& value) {
+  return value.is_number_float() && std::abs(value.get<double>()) >= kHugeNumber;
+}
+
 std::optional<long long> integerOf(const Json& value) {
   if (value.is_number_unsigned()) {
     const auto u = value.get<std::uint64_t>();
@@ -158,7 +177,9 @@ class EntryReader {
       if (!object_.contains(key)) fault("missing key " + inQuotes(key));
     }
     if (const Json* value = field("number")) {
-      if (auto n = integerOf(*value)) {
+      if (isHuge(*value)) {
+        fault("number is a number too large to read, " + rangeText({1, QuestionBank::kSize}));
+      } else if (auto n = integerOf(*value)) {
         number_ = static_cast<int>(std::clamp<long long>(*n, std::numeric_limits<int>::min(),
                                                          std::numeric_limits<int>::max()));
         entry.number = *number_;
@@ -212,6 +233,10 @@ class EntryReader {
 
   // 0 when missing, mistyped or out of range (each already reported).
   int checkedInteger(const Json& value, const std::string& label, Range range) {
+    if (isHuge(value)) {
+      fault(label + " is a number too large to read, " + rangeText(range));
+      return 0;
+    }
     const auto n = integerOf(value);
     if (!n) {
       fault(label + " must be an integer");
@@ -350,6 +375,11 @@ const Json* questionsOf(const Json& document, Faults& faults) {
   return &*found;
 }
 
+std::string bankLimit() {
+  return "the " + std::to_string(kMaxBankBytes) + " bytes a bank may hold";
+}
+
+// At most one byte past kMaxBankBytes, so a device or an endless pipe cannot fill memory.
 std::optional<std::string> readWhole(const std::filesystem::path& file, std::string& out) {
   errno = 0;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(std::fopen(file.c_str(), "rb"),
@@ -357,7 +387,10 @@ std::optional<std::string> readWhole(const std::filesystem::path& file, std::str
   if (!stream) return std::strerror(errno);
   char buffer[8192];
   std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, stream.get())) > 0) out.append(buffer, got);
+  while (out.size() <= kMaxBankBytes &&
+         (got = std::fread(buffer, 1, sizeof buffer, stream.get())) > 0) {
+    out.append(buffer, got);
+  }
   if (std::ferror(stream.get())) return std::strerror(errno);
   return std::nullopt;
 }
@@ -366,12 +399,18 @@ std::optional<std::string> readWhole(const std::filesystem::path& file, std::str
 
 std::optional<QuestionBank> parseBank(std::string_view json, std::vector<std::string>& faults) {
   Faults found(faults);
+  if (json.size() > kMaxBankBytes) {
+    found.bank(std::to_string(json.size()) + " bytes, more than " + bankLimit());
+    return std::nullopt;
+  }
   const auto repaired = repairUtf8(json);
   if (!repaired) {
     found.bank("invalid UTF-8 at byte offset " + std::to_string(firstBadByte(json)));
     return std::nullopt;
   }
-  const std::string_view text = repaired->mark == 0 ? json : std::string_view(repaired->text);
+  std::string_view text = repaired->mark == 0 ? json : std::string_view(repaired->text);
+  const std::optional<std::string> tamed = tameHugeNumbers(text);
+  if (tamed) text = *tamed;
 
   Json document;
   try {
@@ -382,6 +421,9 @@ std::optional<QuestionBank> parseBank(std::string_view json, std::vector<std::st
     std::string why = e.what();
     if (const auto end = why.find("] "); end != std::string::npos) why.erase(0, end + 2);
     found.bank("unparsable JSON at byte offset " + std::to_string(offset) + ": " + why);
+    return std::nullopt;
+  } catch (const Json::exception& e) {
+    found.bank(std::string("unreadable JSON: ") + e.what());
     return std::nullopt;
   }
 
@@ -396,7 +438,9 @@ std::optional<QuestionBank> parseBank(std::string_view json, std::vector<std::st
   std::vector<std::optional<int>> numbers;
   for (std::size_t p = 0; p < questions->size(); ++p) {
     EntryReader reader((*questions)[p], static_cast<int>(p) + 1, repaired->mark, found);
-    entries.push_back(reader.read());
+    QuestionEntry read = reader.read();
+    // Only a bank of the right size can be used; the rest is read for its faults alone.
+    if (questions->size() == QuestionBank::kSize) entries.push_back(std::move(read));
     numbers.push_back(reader.number());
   }
   checkNumbering(numbers, found);
@@ -413,6 +457,10 @@ std::optional<QuestionBank> loadBankFile(const std::filesystem::path& file,
   std::string text;
   if (auto why = readWhole(file, text)) {
     faults.push_back("bank: cannot read " + file.string() + ": " + *why);
+    return std::nullopt;
+  }
+  if (text.size() > kMaxBankBytes) {
+    faults.push_back("bank: " + file.string() + " is more than " + bankLimit());
     return std::nullopt;
   }
   return parseBank(text, faults);

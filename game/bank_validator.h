@@ -12,9 +12,13 @@
 
 namespace kestrand {
 
+// A bank of fifty questions is a few tens of kilobytes; anything past this is refused unread.
+inline constexpr std::size_t kMaxBankBytes = 1024 * 1024;
+
 // Parses and checks a bank. On any fault returns nullopt and appends every fault found to
 // `faults`, each as "entry N: <what>" (N the position, or the entry's number where no position
-// holds it) or "bank: <what>" for the file as a whole.
+// holds it) or "bank: <what>" for the file as a whole; past the first 100, one last line says
+// "... and N more faults".
 std::optional<QuestionBank> parseBank(std::string_view json, std::vector<std::string>& faults);
 // Reads a file, then parseBank(); an unreadable file is the fault
 // "bank: cannot read <path>: <why>".

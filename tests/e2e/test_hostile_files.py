@@ -2,6 +2,7 @@
 what it found on stderr (every line behind "kestrand: "), and never loses or corrupts a box."""
 import os
 import stat
+import subprocess
 import tempfile
 import unittest
 from pathlib import Path
@@ -129,6 +130,56 @@ class FailingFileCalls(unittest.TestCase):
                 self.assertIn(why, said[0])
                 self.assertIn("skips: playing with 5 for this run", said)
                 self.assertTrue(any("not saved" in d for d in said[2:]), run.stderr)
+
+
+class HostileBanks(unittest.TestCase):
+    def bank_file(self, text):
+        path = Path(tempfile.mkdtemp(prefix="kestrand-bank-")) / "bank.json"
+        path.write_text(text)
+        return path
+
+    def check(self, path):
+        return subprocess.run([e2e.BINARY, "--check-bank", str(path)], capture_output=True,
+                              text=True, timeout=60, stdin=subprocess.DEVNULL)
+
+    def test_numbers_past_a_double_are_listed_as_faults_at_check_and_at_start(self):
+        bank = (Path(e2e.SOURCE_DIR) / "data" / "questions.json").read_text()
+        first = bank.index('"correctAnswer"')
+        colon = bank.index(":", first)
+        end = colon + 1
+        while bank[end] in " 0123456789":
+            end += 1
+        path = self.bank_file(bank[:colon + 1] + " 1e999" + bank[end:])
+        checked = self.check(path)
+        self.assertEqual(checked.returncode, 1, checked.stderr)
+        self.assertEqual(checked.stderr.splitlines(),
+                         ["kestrand: entry 1: correctAnswer is a number too large to read, "
+                          "allowed 1 to 4"])
+        run = run_game([], args=("--bank", str(path)))
+        self.assertEqual(run.returncode, 1, run.stderr)
+        self.assertIn("entry 1: correctAnswer is a number too large to read, allowed 1 to 4",
+                      run.diagnostics())
+        self.assertFalse(any("stopped" in line for line in run.stderr), run.stderr)
+
+    def test_a_bank_with_a_million_faults_lists_a_hundred_then_the_count(self):
+        path = self.bank_file('{"questions":[' + ",".join(["{}"] * 300000) + "]}")
+        checked = self.check(path)
+        self.assertEqual(checked.returncode, 1)
+        lines = checked.stderr.splitlines()
+        self.assertEqual(len(lines), 101)
+        self.assertEqual(lines[0], "kestrand: bank: 300000 entries, expected 50")
+        self.assertEqual(lines[-1], "kestrand: ... and %d more faults" % (300000 * 11 + 51 - 100))
+
+    def test_a_bank_past_the_size_limit_or_endless_is_refused_unread(self):
+        big = self.bank_file('{"questions":[]}' + " " * (2 * 1024 * 1024))
+        for path, said in ((big, "bank.json is more than the 1048576 bytes"),
+                           (Path("/dev/zero"), "bank: /dev/zero is more than")):
+            with self.subTest(path=str(path)):
+                checked = self.check(path)
+                self.assertEqual(checked.returncode, 1)
+                lines = checked.stderr.splitlines()
+                self.assertEqual(len(lines), 1, lines)
+                self.assertIn(said, lines[0])
 
 
 if __name__ == "__main__":

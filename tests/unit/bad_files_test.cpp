@@ -54,7 +54,9 @@ TEST(BadFiles, ADamagedBankIsReadOrRefusedWithItsFaults) {
     } else {
       ASSERT_FALSE(faults.empty()) << "refused without saying why";
       for (const auto& fault : faults) {
-        ASSERT_TRUE(fault.rfind("entry ", 0) == 0 || fault.rfind("bank: ", 0) == 0) << fault;
+        ASSERT_TRUE(fault.rfind("entry ", 0) == 0 || fault.rfind("bank: ", 0) == 0 ||
+                    fault.rfind("... and ", 0) == 0)
+            << fault;
       }
       ++refused;
     }

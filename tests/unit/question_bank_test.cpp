@@ -312,6 +312,15 @@ std::string afterBadBytes(const std::string& stray) {
   return badBytesBank().insert(afterBadBytesOffset(), stray);
 }
 
+// The bank with entry n's `key` holding `literal`, written as it stands in the file.
+std::string withMarked(int n, const std::string& key, const std::string& literal) {
+  Json b = validBank();
+  entry(b, n)[key] = "@BYTES@";
+  std::string text = b.dump();
+  const auto at = text.find("\"@BYTES@\"");
+  return text.replace(at, 9, literal);
+}
+
 TEST(QuestionBankParse, NamesTheFaultOfEachBrokenBank) {
   const std::vector<Rejection> cases = {
       {"removal takes the right answer",
@@ -421,11 +430,34 @@ TEST(QuestionBankParse, NamesTheFaultOfEachBrokenBank) {
       {"the wrong top level",
        [] { return std::string("[]"); },
        {"bank: the top level must be an object holding \"questions\""}},
+      // Numbers past a double's range once stopped the game with the parser's error.
+      {"a slot past a double's range",
+       [] { return withMarked(7, "correctAnswer", "1e999"); },
+       {"entry 7: correctAnswer is a number too large to read, allowed 1 to 4"}},
+      {"a negative offset past a double's range",
+       [] { return withMarked(9, "hintOffsetY", "-1E400"); },
+       {"entry 9: hintOffsetY is a number too large to read, allowed -300 to 300"}},
+      {"a number of 400 digits",
+       [] { return withMarked(12, "number", std::string(400, '7')); },
+       {"entry 12: number is a number too large to read, allowed 1 to 50", "entry 12: missing"}},
+      {"a font size past a double's range in a list",
+       [] { return withMarked(3, "promptFontSize", "[2e308]"); },
+       {"entry 3: promptFontSize must be an integer"}},
+      {"a huge number inside a text is only text",
+       [] {
+         return mutated([](Json& b) { entry(b, 5)["prompt"] = "Was 1e999 the tour's crowd?"; });
+       },
+       {}},
+      {"huge numbers beside a syntax error: the error, at its own offset",
+       [] { return withMarked(2, "correctAnswer", "1e999").insert(0, "  ") + "}"; },
+       {"bank: unparsable JSON at byte offset "},
+       true},
   };
   for (const Rejection& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<std::string> faults;
-    EXPECT_FALSE(parseBank(c.bank(), faults));
+    const auto bank = parseBank(c.bank(), faults);
+    EXPECT_EQ(bank.has_value(), c.faults.empty());
     if (c.prefixOnly) {
       ASSERT_EQ(faults.size(), 1u);
       EXPECT_EQ(faults[0].substr(0, c.faults[0].size()), c.faults[0]) << faults[0];
@@ -478,6 +510,37 @@ TEST(QuestionBankParse, ListsEveryFaultOfABank) {
                         "entry 41: missing key \"answers\"",
                         "entry 50: portraitImage is \"sorvel1.jpg\", expected \"sorvel2.jpg\"",
                     }));
+}
+
+TEST(QuestionBankParse, ListsTheFirstHundredFaultsThenHowManyMore) {
+  std::string text = "{\"questions\":[";
+  for (int k = 0; k < 10000; ++k) text += k == 0 ? "{}" : ",{}";
+  text += "]}";
+  std::vector<std::string> faults = {"an earlier fault of the caller's"};
+  EXPECT_FALSE(parseBank(text, faults));
+  ASSERT_EQ(faults.size(), 1u + 100u + 1u);
+  EXPECT_EQ(faults[1], "bank: 10000 entries, expected 50");
+  EXPECT_EQ(faults[2], "entry 1: missing key \"number\"");
+  // 11 missing keys in each entry, the count and the 50 missing numbers.
+  EXPECT_EQ(faults.back(), "... and " + std::to_string(10000 * 11 + 1 + 50 - 100) + " more faults");
+}
+
+TEST(QuestionBankParse, ABankPastTheLimitIsRefusedUnread) {
+  std::string text(builtInBankJson());
+  text.append(kMaxBankBytes - text.size(), ' ');
+  std::vector<std::string> faults;
+  EXPECT_TRUE(parseBank(text, faults)) << "at the limit: still a bank";
+  text += ' ';
+  EXPECT_FALSE(parseBank(text, faults));
+  EXPECT_EQ(faults, std::vector<std::string>{"bank: 1048577 bytes, more than the 1048576 bytes a "
+                                             "bank may hold"});
+}
+
+TEST(QuestionBankLoad, ReadsNoFurtherThanTheLimit) {
+  std::vector<std::string> faults;
+  EXPECT_FALSE(loadBankFile("/dev/zero", faults));  // endless: read up to the limit, no more
+  EXPECT_EQ(faults, std::vector<std::string>{"bank: /dev/zero is more than the 1048576 bytes a "
+                                             "bank may hold"});
 }
 
 TEST(QuestionBankLoad, ReportsAFileItCannotRead) {
