@@ -6,7 +6,7 @@ import path from 'node:path';
 import { test } from 'node:test';
 import { runDesktop } from './lib/desktop.js';
 import { siteAndBrowser, sleep } from './lib/fixture.js';
-import { dump, nodes, openPhonePage, touch, waitForGame, waitForScreen, windowToCss } from './lib/game_page.js';
+import { centreOf, dump, nodes, openPhonePage, target, touch, waitForGame, waitForScreen, windowToCss } from './lib/game_page.js';
 import { bank, REPO } from './lib/project.js';
 import { firstQuestion } from './lib/scripts.js';
 
@@ -47,8 +47,15 @@ test('touch taps on Start, the right answer and Next play on, with the @2x art',
   const startImages = [...nodes(title)].filter((n) => n.type === 'image').map((n) => n.file);
   for (const file of ['startPage@2x.png', 'title@2x.png', 'start@2x.png']) assert.ok(startImages.includes(file), file);
 
+  // Start grows by a fifth at each touch-down: once, if a finger's touch is not also taken as
+  // the mouse events made from it.
   await sleep(SETTLE_MS);
-  await touch(page, 'start');
+  const { x, y } = await centreOf(page, 'start');
+  await page.touchscreen.touchStart(x, y);
+  await sleep(300);
+  const held = target(await dump(page), 'start');
+  assert.ok(Math.abs(held.bounds.w - 400 * 1.2) < 0.5, `Start is ${held.bounds.w} wide while held`);
+  await page.touchscreen.touchEnd();
   const question = await waitForScreen(page, 'ques1');
   await sleep(SETTLE_MS);
   assertHighResolutionArt(await dump(page));
