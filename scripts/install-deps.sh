@@ -11,6 +11,8 @@ packages=(
   emscripten dpkg-dev chromium
   desktop-file-utils appstream lintian
 )
+# The browser tests' packages come through npm: Debian's, where the machine has none of its own.
+command -v npm >/dev/null || packages+=(npm)
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
