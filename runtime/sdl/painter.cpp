@@ -27,7 +27,93 @@ void Painter::paint(const Group& root) {
     images_.loadAll(unloaded_, view_.highResolution());
     unloaded_.clear();
   }
-  paintChildren(root, root.x, root.y, root.alpha);
+  leaves_ = 0;
+  gather(root, root.x, root.y, root.alpha);
+  const std::size_t same = unchanged();
+  if (stillCount_ > same) stillCount_ = 0;
+  // Two still leaves at least: below that the copy costs what drawing them would.
+  if (same >= 2 && same > stillCount_) bakeUpTo(same);
+  std::size_t from = 0;
+  if (stillCount_ > 0) {
+    SDL_SetTextureBlendMode(still_.get(), SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, still_.get(), nullptr, nullptr);
+    from = stillCount_;
+  }
+  for (std::size_t i = from; i < leaves_; ++i) paintLeaf(looks_[i]);
+  std::swap(looks_, lastLooks_);
+  lastLeaves_ = leaves_;
+  lastView_ = view_;
+}
+
+void Painter::gather(const Group& group, float ox, float oy, float alpha) {
+  for (const auto& child : group.children()) {
+    const Node& node = *child;
+    if (node.discarded() || !node.visible) continue;
+    const float shown = alpha * node.alpha;
+    if (shown <= 0) continue;
+    if (node.kind() == Node::Kind::Group) {
+      gather(static_cast<const Group&>(node), ox + node.x, oy + node.y, shown);
+      continue;
+    }
+    if (leaves_ == looks_.size()) looks_.emplace_back();
+    looks_[leaves_++].take(node, ox, oy, shown);
+  }
+}
+
+std::size_t Painter::unchanged() const {
+  const Viewport& v = lastView_;
+  if (v.scale != view_.scale || v.offsetX != view_.offsetX || v.offsetY != view_.offsetY ||
+      v.pixelWidth != view_.pixelWidth || v.pixelHeight != view_.pixelHeight) {
+    return 0;
+  }
+  std::size_t same = 0;
+  const std::size_t both = std::min(leaves_, lastLeaves_);
+  while (same < both && looks_[same] == lastLooks_[same]) ++same;
+  return same;
+}
+
+void Painter::bakeUpTo(std::size_t count) {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  if (!still_ || width != stillWidth_ || height != stillHeight_) {
+    stillCount_ = 0;
+    still_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                   width, height));
+    if (!still_) return;
+    stillWidth_ = width, stillHeight_ = height;
+  }
+  SDL_Rect clip;
+  SDL_RenderGetClipRect(renderer_, &clip);
+  if (SDL_SetRenderTarget(renderer_, still_.get()) != 0) {
+    still_.reset();
+    stillCount_ = 0;
+    return;
+  }
+  if (stillCount_ == 0) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
+  SDL_RenderSetClipRect(renderer_, &clip);
+  for (std::size_t i = stillCount_; i < count; ++i) paintLeaf(looks_[i]);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, &clip);
+  stillCount_ = count;
+}
+
+void Painter::paintLeaf(const Look& look) {
+  switch (look.kind) {
+    case Node::Kind::Image:
+      paintImage(static_cast<const Image&>(*look.node), look.ox, look.oy, look.alpha);
+      break;
+    case Node::Kind::Text:
+      paintText(static_cast<const Text&>(*look.node), look.ox, look.oy, look.alpha);
+      break;
+    case Node::Kind::RoundRect:
+      paintRoundRect(static_cast<const RoundRect&>(*look.node), look.ox, look.oy, look.alpha);
+      break;
+    case Node::Kind::Group:
+      break;
+  }
 }
 
 void Painter::collectUnloaded(const Group& group, float alpha) {
@@ -45,29 +131,6 @@ void Painter::collectUnloaded(const Group& group, float alpha) {
             image.fit == ImageFit::Stretch ? pixelSize(image) : std::pair{0, 0};
         unloaded_.push_back({image.file, width, height});
       }
-    }
-  }
-}
-
-void Painter::paintChildren(const Group& group, float ox, float oy, float alpha) {
-  for (const auto& child : group.children()) {
-    const Node& node = *child;
-    if (node.discarded() || !node.visible) continue;
-    const float shown = alpha * node.alpha;
-    if (shown <= 0) continue;
-    switch (node.kind()) {
-      case Node::Kind::Group:
-        paintChildren(static_cast<const Group&>(node), ox + node.x, oy + node.y, shown);
-        break;
-      case Node::Kind::Image:
-        paintImage(static_cast<const Image&>(node), ox, oy, shown);
-        break;
-      case Node::Kind::Text:
-        paintText(static_cast<const Text&>(node), ox, oy, shown);
-        break;
-      case Node::Kind::RoundRect:
-        paintRoundRect(static_cast<const RoundRect&>(node), ox, oy, shown);
-        break;
     }
   }
 }

@@ -1,5 +1,10 @@
 // Draws the display list bottom-up into the renderer, letterboxed: what lies outside the content
 // area is clipped, so the bars stay black.
+//
+// The layers at the bottom that look the same as on the frame before are composed once into a
+// texture of the window's size (grown as more of them stay still, dropped from the first one
+// that changes), so an animated frame copies that and draws only what lies above it: the
+// slide of one button over a full-screen picture costs a copy and the button.
 #pragma once
 
 #include <utility>
@@ -7,6 +12,7 @@
 
 #include "runtime/node.h"
 #include "runtime/sdl/image_cache.h"
+#include "runtime/sdl/look.h"
 #include "runtime/sdl/round_rect.h"
 #include "runtime/sdl/round_rect_ring.h"
 #include "runtime/sdl/scaled_copies.h"
@@ -30,13 +36,18 @@ class Painter {
   void clear() {  // the renderer lost its textures
     scaled_.clear();
     roundRects_.clear();
+    still_.reset();
+    stillCount_ = 0;
   }
 
  private:
   // ox, oy: the origin of the node's parent in content units; alpha: the parent's effective alpha.
   // The images this frame needs that were never loaded, so they decode side by side.
   void collectUnloaded(const Group& group, float alpha);
-  void paintChildren(const Group& group, float ox, float oy, float alpha);
+  void gather(const Group& group, float ox, float oy, float alpha);
+  void paintLeaf(const Look& look);
+  std::size_t unchanged() const;  // how many leaves from the bottom look as on the last frame
+  void bakeUpTo(std::size_t count);
   void paintImage(const Image& image, float ox, float oy, float alpha);
   template <class Prepare>
   void paintFitted(ImageFit fit, const LoadedImage& loaded, const SDL_FRect& dst,
@@ -57,6 +68,12 @@ class Painter {
   RoundRectRing rings_;
   ScaledCopies scaled_;
   std::vector<ImageRequest> unloaded_;
+  std::vector<Look> looks_, lastLooks_;      // this frame's leaves bottom-up, and the last frame's
+  std::size_t leaves_ = 0, lastLeaves_ = 0;  // how many of each are in use
+  Viewport lastView_;
+  Owned<SDL_Texture> still_;  // the first stillCount_ leaves, composed
+  std::size_t stillCount_ = 0;
+  int stillWidth_ = 0, stillHeight_ = 0;
 };
 
 }  // namespace rt::sdl

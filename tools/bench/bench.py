@@ -244,6 +244,8 @@ def main():
     parser.add_argument("--questions", type=int, default=10, help="questions per run")
     parser.add_argument("--games", type=int, default=20, help="games for the memory figure")
     parser.add_argument("--rounds", type=int, default=15, help="start-up rounds")
+    parser.add_argument("--parts", default="frames,startup,still,memory",
+                        help="which parts to run, comma-separated")
     parser.add_argument("--game", type=Path, help="another build's game, to compare")
     parser.add_argument("--quick", action="store_true", help="fewer of everything")
     args = parser.parse_args()
@@ -256,28 +258,34 @@ def main():
     try:
         keys = ["results Next slide", "results fade-out", "question fade-in",
                 "title to question 1", "results first frames"]
+        parts = args.parts.split(",")
         for window, wanted in (("1080x1920", keys), ("1440x2560", keys[:3])):
+            if "frames" not in parts:
+                break
             figures = game_frames(tools, window, args.runs, args.questions)
             figures.update(bare_frames(tools, window, args.runs, 60))
             report_frames(f"frames at {window} (clear to present)", figures, wanted)
 
-        print("\nstart-up (medians, alternated)")
-        startup(tools, args.rounds)
-        if shutil.which("taskset"):
-            startup(tools, args.rounds, ["taskset", "-c", "0"], " on one core")
+        if "startup" in parts:
+            print("\nstart-up (medians, alternated)")
+            startup(tools, args.rounds)
+            if shutil.which("taskset"):
+                startup(tools, args.rounds, ["taskset", "-c", "0"], " on one core")
 
-        print("\nstill screens")
-        still(tools, "headless", [str(tools.game), "--headless", "--data-dir",
+        if "still" in parts:
+            print("\nstill screens")
+            still(tools, "headless", [str(tools.game), "--headless", "--data-dir",
                                   str(tools.work / "boxes-still")], ENV)
-        if shutil.which("xvfb-run"):
+        if "still" in parts and shutil.which("xvfb-run"):
             window_env = {k: v for k, v in ENV.items() if k != "SDL_VIDEODRIVER"}
             still(tools, "window under Xvfb",
                   ["xvfb-run", "-a", "-s", "-screen 0 1280x2000x24", str(tools.game),
                    "--window", "540x960", "--data-dir", str(tools.work / "boxes-still")],
                   window_env)
 
-        print("\nmemory")
-        memory(tools, args.games)
+        if "memory" in parts:
+            print("\nmemory")
+            memory(tools, args.games)
     finally:
         shutil.rmtree(tools.work, ignore_errors=True)
 

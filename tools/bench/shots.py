@@ -6,7 +6,8 @@
 
 `take` drives the game headless through the title, a question, the wrong-answer shade, the
 results (panel slid in), the out-of-lifelines prompt, the reload card and the final panels, with
-the source tree's assets and bank so two builds see the same input. `compare` reports, for each
+the source tree's assets and bank so two builds see the same input, every frame drawn (paced),
+as a player would see them. `compare` reports, for each
 pair of PNGs, how many pixels differ and by how much (the largest channel difference), and exits
 1 when any pixel differs by more than the tolerance.
 """
@@ -64,7 +65,7 @@ def take(binary, out, window):
             command = [str(binary), "--headless", "--data-dir", str(Path(data) / name),
                        "--assets", str(SOURCE / "assets"), "--bank",
                        str(SOURCE / "data" / "questions.json"), "--seed", "7",
-                       "--drive", str(script), "--time-scale", "0"]
+                       "--drive", str(script), "--time-scale", "1000"]
             if window:
                 command += ["--window", window]
             env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")

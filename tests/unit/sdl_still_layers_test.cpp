@@ -1,0 +1,135 @@
+// Still layers composed once and reused: after frames in which only the top moves, and then a
+// change anywhere in the picture, the frame must be exactly what a fresh painter draws.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "runtime/engine.h"
+#include "runtime/sdl/platform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using rt::Color;
+using rt::Engine;
+using rt::sdl::Frame;
+using rt::sdl::Platform;
+
+std::unique_ptr<Platform> openPlatform(const fs::path& assets) {
+  rt::sdl::PlatformOptions options;
+  options.headless = true;
+  options.window = std::pair{240, 320};
+  options.assetsDir = assets;
+  options.fonts = {{"arial", "Liberation Sans"}};
+  std::string error;
+  auto platform = Platform::open(options, error);
+  EXPECT_TRUE(platform) << error;
+  if (platform) platform->setContentSize(120, 160);  // two pixels a unit: images are scaled
+  return platform;
+}
+
+// The picture: a backdrop image, a panel, a label, a translucent card, and a button on top.
+struct Scene {
+  rt::Image* backdrop;
+  rt::RoundRect* panel;
+  rt::Text* label;
+  rt::RoundRect* card;
+  rt::RoundRect* button;
+
+  explicit Scene(Engine& engine) {
+    rt::Group& layer = engine.overlays();
+    backdrop = &layer.addImage("stripes.png", 60, 80, 120, 160);
+    panel = &layer.addRoundRect(60, 70, 100, 110, 12, {0, 0, 0.4f, 0.6f});
+    label = &layer.addText("Still", "arial", 20, 60, 40);
+    label->color = {1, 1, 0, 1};
+    card = &layer.addRoundRect(60, 100, 70, 30, 8, {1, 1, 1, 0.5f});
+    button = &layer.addRoundRect(20, 140, 30, 16, 6, {0.9f, 0.2f, 0.2f, 1});
+  }
+};
+
+struct Change {
+  std::string name;
+  std::function<void(Scene&)> apply;
+};
+
+class SdlStillLayers : public testing::TestWithParam<Change> {
+ protected:
+  static void SetUpTestSuite() {
+    std::random_device seed;
+    assets_ =
+        new fs::path(fs::temp_directory_path() / ("kestrand_sdl_still_" + std::to_string(seed())));
+    fs::create_directories(*assets_);
+    // A striped picture, drawn and saved by the backend itself.
+    auto platform = openPlatform(*assets_);
+    ASSERT_TRUE(platform);
+    Engine engine(120, 160);
+    for (int i = 0; i < 12; ++i) {
+      engine.overlays().addRoundRect(5 + 10 * i, 80, 10, 160, 0,
+                                     {i % 2 ? 0.1f : 0.8f, 0.5f, i % 3 * 0.4f, 1});
+    }
+    ASSERT_TRUE(platform->writeScreenshot(engine, *assets_ / "stripes.png"));
+  }
+  static void TearDownTestSuite() {
+    fs::remove_all(*assets_);
+    delete assets_;
+  }
+  static fs::path* assets_;
+};
+
+fs::path* SdlStillLayers::assets_ = nullptr;
+
+TEST_P(SdlStillLayers, AChangeAnywhereShowsAsAFreshDrawWould) {
+  Frame reused, fresh;
+  {
+    auto platform = openPlatform(*assets_);
+    ASSERT_TRUE(platform);
+    Engine engine(120, 160);
+    Scene scene(engine);
+    for (int step = 0; step < 4; ++step) {  // the button slides; the rest is composed once
+      scene.button->x = 20.0f + 7.5f * step;
+      ASSERT_TRUE(platform->captureFrame(engine));
+    }
+    GetParam().apply(scene);
+    scene.button->x = 55;
+    auto frame = platform->captureFrame(engine);
+    ASSERT_TRUE(frame);
+    reused = *frame;
+  }
+  {
+    auto platform = openPlatform(*assets_);
+    ASSERT_TRUE(platform);
+    Engine engine(120, 160);
+    Scene scene(engine);
+    GetParam().apply(scene);
+    scene.button->x = 55;
+    auto frame = platform->captureFrame(engine);
+    ASSERT_TRUE(frame);
+    fresh = *frame;
+  }
+  ASSERT_EQ(reused.rgb.size(), fresh.rgb.size());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < fresh.rgb.size(); ++i) differing += reused.rgb[i] != fresh.rgb[i];
+  EXPECT_EQ(differing, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SdlStillLayers,
+    testing::Values(Change{"OnlyTheTopMoves", [](Scene&) {}},
+                    Change{"TheBottomLayerMoves", [](Scene& s) { s.backdrop->x += 3; }},
+                    Change{"AMiddleLayerChangesColour",
+                           [](Scene& s) {
+                             s.panel->color = {0.4f, 0, 0, 0.6f};
+                           }},
+                    Change{"AStillTextChanges", [](Scene& s) { s.label->text = "Moved"; }},
+                    Change{"ALayerFades", [](Scene& s) { s.card->alpha = 0.3f; }},
+                    Change{"ALayerIsHidden", [](Scene& s) { s.panel->visible = false; }},
+                    Change{"ALayerIsDiscarded", [](Scene& s) { s.card->discard(); }},
+                    Change{"ALayerComesToTheFront", [](Scene& s) { s.panel->toFront(); }},
+                    Change{"AnImageIsSwapped", [](Scene& s) { s.backdrop->file = "missing.png"; }}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
