@@ -98,6 +98,18 @@ TEST_F(LifelinesTest, AtZeroEachPrintsBuyNowOpensThePromptAndChangesNothing) {
   }
 }
 
+TEST_F(LifelinesTest, ALifelineAtZeroLooksSpentYetStillOpensThePrompt) {
+  startGame();
+  state.removesLeft = 0;
+  goQuestion(2);
+  EXPECT_LT(find("remove")->alpha, 0.6f);
+  EXPECT_LT(find("removeNumberText")->alpha, 1.0f);
+  EXPECT_FLOAT_EQ(find("skip")->alpha, 1.0f) << "only the spent one";
+  EXPECT_FLOAT_EQ(find("hint")->alpha, 1.0f);
+  down("remove");
+  EXPECT_TRUE(promptOpen()) << "still pressable";
+}
+
 TEST_F(LifelinesTest, ACounterAtOneIsUsedAndTheNextQuestionOffersThePrompt) {
   startGame();
   state.removesLeft = 1;

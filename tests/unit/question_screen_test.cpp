@@ -162,6 +162,36 @@ TEST_F(QuestionScreenTest, TouchDownTintsAndClicksReleaseDecides) {
   EXPECT_TRUE(state.questionCounts) << "a right answer leaves the flag alone";
 }
 
+TEST_F(QuestionScreenTest, AHeldAnswerGetsACheckOrACrossJustLeftOfItsPlate) {
+  startGame();
+  const QuestionEntry& e = entry();
+  const int wrong = e.removedAnswer;  // remove will take it, and its mark with it
+  const std::string wrongName = "answer" + std::to_string(wrong);
+  down(wrongName);
+  rt::Node* cross = findImage("cross.png");
+  ASSERT_NE(cross, nullptr);
+  EXPECT_EQ(findImage("check.png"), nullptr);
+  const rt::Rect plate = answer(wrong)->bounds(), mark = cross->bounds();
+  EXPECT_LT(mark.x + mark.width, plate.x) << "beside the plate, not over its label";
+  EXPECT_GE(mark.x, 0) << "on the screen";
+  EXPECT_FLOAT_EQ(mark.centerY(), plate.centerY());
+  engine.cancelTouch();
+  settle();
+
+  down("answer" + std::to_string(e.correctAnswer));
+  rt::Node* check = findImage("check.png");
+  ASSERT_NE(check, nullptr);
+  EXPECT_FLOAT_EQ(check->bounds().centerY(), answer(e.correctAnswer)->bounds().centerY());
+  engine.cancelTouch();
+  settle();
+
+  down("remove");  // acts on touch-down
+  settle();
+  EXPECT_EQ(answer(wrong), nullptr);
+  EXPECT_EQ(findImage("cross.png"), nullptr) << "the mark goes with its answer";
+  EXPECT_NE(findImage("check.png"), nullptr);
+}
+
 TEST_F(QuestionScreenTest, AWrongAnswerSlidOffBeforeTheReleaseIsStillReleased) {
   startGame();
   const int wrong = entry().correctAnswer == 1 ? 2 : 1;
