@@ -23,6 +23,24 @@ class Audio {
   virtual void fadeOut(int channel, int ms) = 0;
   virtual void rewind(int channel) = 0;
   virtual void stop(int channel) = 0;
+
+  // Muted, every channel is silent until unmuted, while everything plays on as before: the same
+  // channels, volumes, limits and fades.
+  void setMuted(bool muted) {
+    muted_ = muted;
+    applyMute(muted);
+  }
+  bool muted() const { return muted_; }
+  // Paused, nothing advances; resumed, each sound goes on from the same point, its limit and its
+  // fade-out included.
+  virtual void pauseAll() {}
+  virtual void resumeAll() {}
+
+ protected:
+  virtual void applyMute(bool) {}
+
+ private:
+  bool muted_ = false;
 };
 
 // Silence: for runs without a sound device.

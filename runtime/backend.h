@@ -3,11 +3,13 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 #include "runtime/asset_paths.h"
 #include "runtime/engine.h"
 #include "runtime/text_metrics.h"
 #include "runtime/viewport.h"
+#include "runtime/window_change.h"
 
 namespace rt {
 
@@ -25,6 +27,12 @@ class Backend {
   virtual const AssetPaths& assets() const = 0;
   // An automation run has ended (any way but a crash); `engine` is still as the run left it.
   virtual void scriptEnded(Engine& /*engine*/) {}
+
+  // For automation: a key pressed and released (named as SDL names keys, optionally behind
+  // "Ctrl+", "Alt+" or "Shift+"), or a change to the window, sent down the same event path as
+  // the user's own and delivered by the next pumpEvents. False for a key name it does not know.
+  virtual bool pressKey(std::string_view name) = 0;
+  virtual void changeWindow(WindowChange change) = 0;
 };
 
 }  // namespace rt

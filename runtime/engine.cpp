@@ -30,8 +30,51 @@ void Engine::settle() {
 }
 
 void Engine::advance(double now) {
+  lastSource_ = now;
+  if (paused_) return;
+  if (resuming_) {
+    pausedTotal_ += now - pausedAt_;
+    resuming_ = false;
+  }
   if (scheduler_.animating()) dirty_ = true;
-  scheduler_.advanceTo(now, [this](const Scheduler::Action& action) { run(action); });
+  scheduler_.advanceTo(now - pausedTotal_,
+                       [this](const Scheduler::Action& action) { run(action); });
+  if (afterAdvance_) afterAdvance_();
+}
+
+void Engine::key(const KeyPress& press) {
+  if (clock_) advance(clock_());
+  if (paused_ || !settled() || focus_ || !keyHandler_) return;
+  const auto handler = keyHandler_;  // the handler may replace itself
+  handler(press);
+}
+
+void Engine::pause() {
+  if (paused_) return;
+  if (resuming_) {  // resumed and paused again with no time counted in between
+    resuming_ = false;
+    paused_ = true;
+    return;
+  }
+  // Whatever fell due before the pause still runs now.
+  if (clock_) advance(clock_());
+  paused_ = true;
+  pausedAt_ = lastSource_;
+}
+
+void Engine::resume() {
+  if (!paused_) return;
+  paused_ = false;
+  resuming_ = true;
+  dirty_ = true;
+  if (clock_) advance(clock_());
+}
+
+std::optional<double> Engine::nextTimerDue() const {
+  if (paused_) return std::nullopt;
+  const auto due = scheduler_.nextTimerDue();
+  if (!due) return std::nullopt;
+  return *due + pausedTotal_ + (resuming_ ? lastSource_ - pausedAt_ : 0);
 }
 
 Node* Engine::hitTest(float x, float y) {
@@ -55,8 +98,8 @@ void Engine::touch(TouchPhase phase, float x, float y) {
   if (clock_) advance(clock_());
   if (phase == TouchPhase::Began) {
     focus_.reset();
-    // Nothing is touched during a change, nor on the bars around the content area.
-    if (!settled() || x < 0 || y < 0 || x > width_ || y > height_) return;
+    // Nothing is touched while paused or during a change, nor on the bars around the content.
+    if (paused_ || !settled() || x < 0 || y < 0 || x > width_ || y > height_) return;
     run([&] {
       Node* hit = hitTest(x, y);
       if (hit == nullptr) return;

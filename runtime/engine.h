@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
+#include "runtime/keys.h"
 #include "runtime/node.h"
 #include "runtime/scheduler.h"
 #include "runtime/screen_manager.h"
@@ -26,20 +28,42 @@ class Engine {
   Scheduler& scheduler() { return scheduler_; }
   ScreenManager& screens() { return screens_; }
 
+  // Keys go to the handler their binder set (none: ignored), outside any handler, so that what
+  // it presses settles as a touch would. Ignored while paused, during a change and while a touch
+  // is down: one input at a time.
+  void key(const KeyPress& press);
+  void setKeyHandler(std::function<void(const KeyPress&)> handler) {
+    keyHandler_ = std::move(handler);
+  }
+  // Runs after every advance of the clock, for what follows the picture (a focus ring).
+  void setAfterAdvance(std::function<void()> hook) { afterAdvance_ = std::move(hook); }
+  // Asked from inside the game (a quit key); the backend ends the run at its next look.
+  void requestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  bool touchDown() const { return static_cast<bool>(focus_); }
+
   // Touches in content units. A touch begun while a screen change is under way is ignored.
   void touch(TouchPhase phase, float x, float y);
   void cancelTouch();
   // The object a touch at x, y would reach (topmost first), or null.
   Node* hitTest(float x, float y);
 
+  // `now` is the source clock (the loop's or the automation's); the game clock is that less the
+  // time spent paused.
   void advance(double now);
+  // Pausing freezes the game clock: timers, moves and fades stand still, and touches are
+  // ignored, until resume; then everything goes on from where it was.
+  void pause();
+  void resume();
+  bool paused() const { return paused_; }
   // Runs `handler` as an event handler: screen changes it asks for, and the release of what it
   // discarded, happen once the outermost handler has returned.
   void run(const std::function<void()>& handler);
 
   bool settled() const { return !screens_.changing() && !screens_.pending(); }
-  bool animating() const { return scheduler_.animating(); }
-  std::optional<double> nextTimerDue() const { return scheduler_.nextTimerDue(); }
+  bool animating() const { return !paused_ && scheduler_.animating(); }
+  // On the source clock; none while paused.
+  std::optional<double> nextTimerDue() const;
   bool dirty() const { return dirty_; }
   void clearDirty() { dirty_ = false; }
   void markDirty() { dirty_ = true; }  // the window needs drawing again (resize, expose)
@@ -63,6 +87,14 @@ class Engine {
   Ref<Node> focus_;
   unsigned focusGeneration_ = 0;
   std::function<double()> clock_;
+  std::function<void(const KeyPress&)> keyHandler_;
+  std::function<void()> afterAdvance_;
+  bool quitRequested_ = false;
+  bool paused_ = false;
+  bool resuming_ = false;   // the time paused is counted at the next advance
+  double lastSource_ = 0;   // the source clock at the last advance
+  double pausedAt_ = 0;     // on the source clock
+  double pausedTotal_ = 0;  // source time left out of the game clock
 };
 
 }  // namespace rt

@@ -8,6 +8,8 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "runtime/backend.h"
@@ -22,6 +24,9 @@ class HeadlessBackend : public Backend {
   // Events due at `atMs` on the virtual clock (by default: at once), delivered in push order.
   void pushTouch(TouchPhase phase, float x, float y, double atMs = 0);
   void pushQuit(double atMs = 0);
+  // Keys by name, as pressKey takes them; Ctrl+Q quits. Window changes pause and resume.
+  void pushKey(std::string_view name, double atMs = 0);
+  void pushWindowChange(WindowChange change, double atMs = 0);
 
   int renders() const { return static_cast<int>(renderTimes_.size()); }
   const std::vector<double>& renderTimes() const { return renderTimes_; }  // clock at each
@@ -34,13 +39,13 @@ class HeadlessBackend : public Backend {
   const Viewport& viewport() const override { return viewport_; }
   TextMetrics& textMetrics() override { return metrics_; }
   const AssetPaths& assets() const override { return assets_; }
+  bool pressKey(std::string_view name) override;
+  void changeWindow(WindowChange change) override { pushWindowChange(change, now_); }
 
  private:
   struct Event {
-    bool quit;
-    TouchPhase phase;
-    float x, y;
     double at;
+    std::function<bool(Engine&)> deliver;  // false: quit
   };
 
   Viewport viewport_;
@@ -50,6 +55,7 @@ class HeadlessBackend : public Backend {
   std::deque<Event> events_;
   std::vector<double> renderTimes_;
   std::vector<double> timeouts_;
+  PauseReasons pauseReasons_;
 };
 
 }  // namespace rt

@@ -30,6 +30,8 @@ constexpr std::array kVerbs{
     VerbName{"goto", Verb::Goto, true},
     VerbName{"screenshot", Verb::Screenshot, true},
     VerbName{"dump", Verb::Dump, true},
+    VerbName{"key", Verb::Key, true},
+    VerbName{"window", Verb::Window, true},
     VerbName{"quit", Verb::Quit, false},
 };
 
@@ -100,11 +102,11 @@ std::optional<Command> parseLine(std::string_view line) {
   if (known == nullptr) throw DriveError("unknown command \"" + std::string(word) + "\"");
   if (!known->takesArgument) {
     if (space != std::string_view::npos) throw DriveError(std::string(word) + " takes no argument");
-    return Command{known->verb, {}, 0, {}};
+    return Command{known->verb, {}, 0, {}, {}};
   }
   if (argument.empty()) throw DriveError(std::string(word) + ": missing argument");
 
-  Command command{known->verb, {}, 0, {}};
+  Command command{known->verb, {}, 0, {}, {}};
   switch (known->verb) {
     case Verb::Tap:
     case Verb::Down:
@@ -127,6 +129,16 @@ std::optional<Command> parseLine(std::string_view line) {
     case Verb::ExpectNoText:
       command.argument = unescapeText(argument);
       break;
+    case Verb::Window: {
+      const auto change = windowChangeFromName(argument);
+      if (!change) {
+        throw DriveError("window: \"" + std::string(argument) +
+                         "\" is not one of minimise, restore, hide, show, background, "
+                         "foreground");
+      }
+      command.change = *change;
+      break;
+    }
     default:
       command.argument = std::string(argument);
       break;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "runtime/drive/target.h"
+#include "runtime/window_change.h"
 
 namespace rt::drive {
 
@@ -21,12 +22,15 @@ struct Command {
     Goto,
     Screenshot,
     Dump,
+    Key,
+    Window,
     Quit
   };
   Verb verb = Verb::Quit;
-  std::string argument;  // NAME, FILE, or TEXT with "\n" turned into line breaks
-  double ms = 0;         // Wait
-  Target target;         // Tap, Down, Up
+  std::string argument;   // NAME, FILE, KEY, or TEXT with "\n" turned into line breaks
+  double ms = 0;          // Wait
+  Target target;          // Tap, Down, Up
+  WindowChange change{};  // Window
 };
 
 // Nothing for a blank or comment line. Throws DriveError for a bad one.

@@ -31,6 +31,12 @@ bool FrameClock::pass(double ms) {
   return true;
 }
 
+bool FrameClock::deliver() {
+  if (!backend_.pumpEvents(engine_, 0)) return false;
+  engine_.advance(now_);
+  return true;
+}
+
 bool FrameClock::stepTo(double time) {
   if (timeScale_ > 0) {
     const double wall = backend_.nowMs();

@@ -14,6 +14,9 @@ class FrameClock {
   // Lets exactly `ms` of game time pass in frame steps, the last one shorter, running what falls
   // due. Real input is pumped in every step. False once the user has asked to quit.
   bool pass(double ms);
+  // Delivers the input waiting in the backend's queue without letting time pass. False once the
+  // user has asked to quit.
+  bool deliver();
   double now() const { return now_; }
 
  private:

@@ -100,8 +100,9 @@ bool Runner::start() {
   return true;
 }
 
+// A paused game changes nothing until its window comes back: there is nothing to wait for.
 bool Runner::settle() {
-  for (double waited = 0; !engine_.settled(); waited += kFrameMs) {
+  for (double waited = 0; !engine_.settled() && !engine_.paused(); waited += kFrameMs) {
     if (waited >= kSettleLimitMs) {
       throw DriveError("the screen change did not finish within " +
                        std::to_string(static_cast<int>(kSettleLimitMs)) + " ms");
@@ -118,6 +119,17 @@ bool Runner::run(const Command& command) {
       return false;
     case Verb::Wait:
       if (!clock_.pass(command.ms)) return false;
+      break;
+    // Sent down the backend's event queue and delivered at once, as the user's own would be.
+    case Verb::Key:
+      if (!backend_.pressKey(command.argument)) {
+        throw DriveError("no key named " + inQuotes(command.argument));
+      }
+      if (!clock_.deliver()) return false;
+      break;
+    case Verb::Window:
+      backend_.changeWindow(command.change);
+      if (!clock_.deliver()) return false;
       break;
     default:
       execute(command);
@@ -169,7 +181,10 @@ void Runner::execute(const Command& command) {
     case Verb::Dump:
       writeDump(arg);
       break;
+
     case Verb::Wait:
+    case Verb::Key:
+    case Verb::Window:
     case Verb::Quit:
       break;
   }

@@ -18,6 +18,28 @@ namespace {
 
 constexpr int kChannels = 32;
 
+// The fade's gain falls linearly with every frame mixed; once it is spent the sound goes on
+// silent to its end. Runs on the audio thread, for 16-bit or float samples.
+void SDLCALL fadeEffect(int, void* stream, int length, void* data) {
+  auto& fade = *static_cast<MixerAudio::Fade*>(data);
+  const int sampleBytes = fade.isFloat ? 4 : 2;
+  const long long frames = length / (sampleBytes * fade.channels);
+  long long left = fade.framesLeft.load();
+  for (long long f = 0; f < frames; ++f) {
+    const float gain = left > 0 ? static_cast<float>(left) / static_cast<float>(fade.frames) : 0;
+    if (left > 0) --left;
+    for (long long i = f * fade.channels; i < (f + 1) * fade.channels; ++i) {
+      if (fade.isFloat) {
+        static_cast<float*>(stream)[i] *= gain;
+      } else {
+        auto& sample = static_cast<Sint16*>(stream)[i];
+        sample = static_cast<Sint16>(static_cast<float>(sample) * gain);
+      }
+    }
+  }
+  fade.framesLeft.store(left);
+}
+
 }  // namespace
 
 std::unique_ptr<Audio> MixerAudio::open(const AssetPaths& assets) {
@@ -33,9 +55,17 @@ std::unique_ptr<Audio> MixerAudio::open(const AssetPaths& assets) {
     return std::make_unique<SilentAudio>();
   }
   Mix_AllocateChannels(kChannels);
+  Mix_MasterVolume(MIX_MAX_VOLUME);
   // Mix_PlayChannel(-1) skips reserved channels, so a click never lands on a named one.
   Mix_ReserveChannels(kReservedChannels);
-  return std::unique_ptr<Audio>(new MixerAudio(assets));
+  auto audio = std::unique_ptr<MixerAudio>(new MixerAudio(assets));
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&audio->rate_, &format, &audio->channels_) != 0) {
+    audio->countedFades_ =
+        (format == AUDIO_S16SYS || format == AUDIO_F32SYS) && audio->channels_ > 0;
+    audio->floatSamples_ = format == AUDIO_F32SYS;
+  }
+  return audio;
 }
 
 MixerAudio::~MixerAudio() {
@@ -82,9 +112,32 @@ void MixerAudio::setVolume(int channel, float volume) {
 void MixerAudio::fadeOut(int channel, int ms) {
   if (ms <= 0) {
     Mix_HaltChannel(channel);
-  } else {
-    Mix_FadeOutChannel(channel, ms);
+    return;
   }
+  if (!countedFades_ || channel < 0 || channel >= kChannels) {
+    Mix_FadeOutChannel(channel, ms);
+    return;
+  }
+  if (Mix_Playing(channel) == 0) return;
+  Fade& fade = fades_[static_cast<std::size_t>(channel)];
+  Mix_UnregisterEffect(channel, fadeEffect);  // a fade under way gives way to the new one
+  fade.frames = std::max(1LL, static_cast<long long>(rate_) * ms / 1000);
+  fade.channels = channels_;
+  fade.isFloat = floatSamples_;
+  fade.framesLeft.store(fade.frames);
+  Mix_RegisterEffect(channel, fadeEffect, nullptr, &fade);
+}
+
+void MixerAudio::pauseAll() {
+  Mix_Pause(-1);
+}
+
+void MixerAudio::resumeAll() {
+  Mix_Resume(-1);
+}
+
+void MixerAudio::applyMute(bool muted) {
+  Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
 }
 
 void MixerAudio::rewind(int) {}

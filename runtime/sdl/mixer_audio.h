@@ -1,6 +1,8 @@
 // Sound through SDL_mixer: 32 channels, 0 to 16 kept for callers that name them.
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,11 +33,28 @@ class MixerAudio final : public Audio {
   // rewind changes nothing (callers stop the channel right after).
   void rewind(int channel) override;
   void stop(int channel) override;
+  void pauseAll() override;
+  void resumeAll() override;
+
+  // NOTE: fades count the sound mixed, not the wall clock as SDL_mixer's own do, so a fade that a
+  // pause interrupts goes on from the same level.
+  struct Fade {
+    std::atomic<long long> framesLeft{0};
+    long long frames = 1;
+    int channels = 2;
+    bool isFloat = false;
+  };
+
+ protected:
+  void applyMute(bool muted) override;
 
  private:
   explicit MixerAudio(const AssetPaths& assets) : assets_(assets) {}
 
   const AssetPaths& assets_;
+  std::array<Fade, 32> fades_;
+  int rate_ = 44100, channels_ = 2;
+  bool countedFades_ = false, floatSamples_ = false;
   std::vector<Mix_Chunk*> chunks_;
   std::map<std::string, SoundId, std::less<>> byName_;
 };

@@ -12,11 +12,13 @@
 #include "runtime/diag.h"
 #include "runtime/sdl/font_library.h"
 #include "runtime/sdl/image_cache.h"
+#include "runtime/sdl/key_events.h"
 #include "runtime/sdl/mixer_audio.h"
 #include "runtime/sdl/mouse_input.h"
 #include "runtime/sdl/painter.h"
 #include "runtime/sdl/sdl_handles.h"
 #include "runtime/sdl/text_renderer.h"
+#include "runtime/sdl/window_icon.h"
 #include "runtime/sdl/window_size.h"
 
 #ifdef __EMSCRIPTEN__
@@ -48,6 +50,10 @@ void setHints(const PlatformOptions& options) {
   // One kind of input only: a touchscreen arrives as mouse events, a mouse never as fingers.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (!options.windowClass.empty()) {
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.windowClass.c_str(), 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.windowClass.c_str(), 0);
+  }
   if (options.headless) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     if (std::getenv("SDL_AUDIODRIVER") == nullptr) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
@@ -98,6 +104,7 @@ struct Platform::State {
   Uint64 clockStart = SDL_GetPerformanceCounter();
   double msPerTick = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
   bool quit = false;
+  PauseReasons pauseReasons;
 
   void relayout() {
     int pw = 0, ph = 0;
@@ -118,6 +125,9 @@ struct Platform::State {
   }
 
   void handle(const SDL_Event& event, Engine& engine);
+  void handleKey(const SDL_KeyboardEvent& key, Engine& engine);
+  void changeWindow(WindowChange change, Engine& engine);
+  void toggleFullscreen();
 
   // SDL sleeps until an event arrives only on drivers with a window system; on the offscreen
   // one its wait polls every millisecond, 2% of a core on a still screen. Only signals (quit)
@@ -170,9 +180,13 @@ void Platform::State::handle(const SDL_Event& event, Engine& engine) {
 #ifdef __EMSCRIPTEN__
   if (browserEcho(event)) return;
 #endif
+  if (const auto change = windowChangeOf(event)) changeWindow(*change, engine);
   switch (event.type) {
     case SDL_QUIT:
       quit = true;
+      break;
+    case SDL_KEYDOWN:
+      handleKey(event.key, engine);
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button == SDL_BUTTON_LEFT) {
@@ -222,6 +236,50 @@ void Platform::State::handle(const SDL_Event& event, Engine& engine) {
       break;
     default:  // finger events included: touches come as mouse events
       break;
+  }
+}
+
+// The desktop's own keys (full screen, quit) stay here; every other key goes to the game.
+void Platform::State::handleKey(const SDL_KeyboardEvent& key, Engine& engine) {
+  const KeyPress press = toKeyPress(key);
+  const bool enter = press.key == Key::Enter;
+  if (press.key == Key::F11 || (press.alt && enter)) {
+    if (key.repeat == 0) toggleFullscreen();
+    return;
+  }
+  if (press.ctrl && press.key == Key::Character && press.character == 'q') {
+    quit = true;
+    return;
+  }
+  // A held key repeats only where repeating means something: moving the focus.
+  const bool moves = press.key == Key::Tab || press.key == Key::Left || press.key == Key::Right ||
+                     press.key == Key::Up || press.key == Key::Down;
+  if (key.repeat != 0 && !moves) return;
+  engine.key(press);
+}
+
+// NOTE: while paused the loop has no timer due and nothing moving, so it sleeps in SDL's wait
+// until the window comes back: no frames and no CPU while minimised.
+void Platform::State::changeWindow(WindowChange change, Engine& engine) {
+  switch (pauseReasons.apply(change)) {
+    case PauseReasons::Turn::Pause:
+      mouse.focusLost(engine);
+      engine.pause();
+      audio->pauseAll();
+      break;
+    case PauseReasons::Turn::Resume:
+      audio->resumeAll();
+      engine.resume();
+      break;
+    case PauseReasons::Turn::None:
+      break;
+  }
+}
+
+void Platform::State::toggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    diag(std::string("cannot change to full screen: ") + SDL_GetError());
   }
 }
 
@@ -276,6 +334,7 @@ std::unique_ptr<Platform> Platform::open(const PlatformOptions& options, std::st
     return nullptr;
   }
   state->libraries.ttf = true;
+  setWindowIcon(state->window.get(), options.iconPng);
 
   State& s = *state;
   const std::string_view driver = SDL_GetCurrentVideoDriver();
@@ -380,7 +439,15 @@ bool Platform::pumpEvents(Engine& engine, double timeoutMs) {
     state_->handle(event, engine);
     got = SDL_PollEvent(&event);
   }
-  return !state_->quit;
+  return !state_->quit && !engine.quitRequested();
+}
+
+bool Platform::pressKey(std::string_view name) {
+  return pushKeyPress(name, SDL_GetWindowID(state_->window.get()));
+}
+
+void Platform::changeWindow(WindowChange change) {
+  pushWindowChange(change, SDL_GetWindowID(state_->window.get()));
 }
 #endif
 

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "runtime/audio.h"
@@ -30,6 +31,11 @@ struct PlatformOptions {
   std::filesystem::path assetsDir;
   std::map<std::string, std::string, std::less<>> fonts;  // game font name -> fontconfig pattern
   std::string title;                                      // the window's
+  // The desktop's name for the window (X11 WM_CLASS, Wayland app id), to match the menu entry;
+  // empty: SDL's default. An SDL_VIDEO_X11_WMCLASS or SDL_VIDEO_WAYLAND_WMCLASS set by the user
+  // wins.
+  std::string windowClass;
+  std::string_view iconPng;  // the window's icon; read during open() only
 };
 
 class Platform final : public Backend {
@@ -60,6 +66,8 @@ class Platform final : public Backend {
   TextMetrics& textMetrics() override;
   const AssetPaths& assets() const override;
   void scriptEnded(Engine& engine) override;
+  bool pressKey(std::string_view name) override;
+  void changeWindow(WindowChange change) override;
 
   // Draws the current frame and returns its pixels (also what writeScreenshot saves).
   std::optional<Frame> captureFrame(Engine& engine);

@@ -1,0 +1,23 @@
+#include "runtime/sdl/window_icon.h"
+
+#include <SDL_image.h>
+
+#include <string>
+
+#include "runtime/diag.h"
+#include "runtime/sdl/sdl_handles.h"
+
+namespace rt::sdl {
+
+void setWindowIcon(SDL_Window* window, std::string_view png) {
+  if (png.empty()) return;
+  SDL_RWops* bytes = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
+  Owned<SDL_Surface> icon{bytes != nullptr ? IMG_Load_RW(bytes, 1) : nullptr};
+  if (!icon) {
+    diag(std::string("the window icon does not decode: ") + IMG_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window, icon.get());
+}
+
+}  // namespace rt::sdl
