@@ -54,7 +54,8 @@ Session::Session(const Services& services, LifelineStores stores, const Question
                  std::filesystem::path documentsDir)
     : stores(std::move(stores)),
       game(services, bank, state, this->stores, sounds, std::move(store), std::move(documentsDir)),
-      prompt(game) {}
+      prompt(game),
+      keys(game) {}
 
 std::unique_ptr<Session> startUp(const Services& services, rt::BoxStore& boxes,
                                  const QuestionBank& bank, GameState& state,

@@ -10,6 +10,7 @@
 #include "game/question_bank.h"
 #include "runtime/box_store.h"
 #include "screens/game.h"
+#include "screens/key_bindings.h"
 #include "screens/reward_prompt.h"
 
 namespace kestrand {
@@ -36,6 +37,7 @@ struct Session {
   LifelineStores stores;
   Game game;
   RewardPrompt prompt;
+  KeyBindings keys;
 };
 
 // Opens the counters' boxes, reads or initialises the counters, loads the sounds, registers the

@@ -6,6 +6,7 @@
 #include "game/question_bank.h"
 #include "screens/game_screen.h"
 #include "screens/looks.h"
+#include "screens/mute_mark.h"
 
 namespace kestrand {
 
@@ -37,6 +38,7 @@ class TitleScreen final : public GameScreen {
     // The record and its lettering stay whole, round and upright on every screen shape.
     view().addImage("title.png", w / 2, h / 2, w, h).fit = rt::ImageFit::Contain;
     looks::coverArt(view().addImage("sorvel5.jpg", w / 2, h / 2, w, h)).alpha = 0.2f;
+    showMuteMark(game_, view());
   }
 
   void enter() override {

@@ -21,7 +21,7 @@ TEST(ShippedAssets, EveryImageDecodesWithATwiceAsLargeHighResolutionTwin) {
                           "text.png",      "review-button.png", "env1.jpg",    "sorvel1.jpg",
                           "sorvel2.jpg",   "sorvel3.jpg",       "sorvel4.jpg", "sorvel5.jpg",
                           "template.png",  "skips.png",         "removes.png", "hints.png",
-                          "next1.png",     "check.png",         "cross.png"};
+                          "next1.png",     "check.png",         "cross.png",   "muted.png"};
   for (const char* name : images) {
     SDL_Surface* plain = IMG_Load((kAssets / name).c_str());
     SDL_Surface* twin = IMG_Load((kAssets / rt::highResName(name)).c_str());

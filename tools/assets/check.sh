@@ -23,7 +23,7 @@ size() { identify -format '%wx%h' "$1" 2>/dev/null; }
 
 images=(startPage.png title.png start.png email.png text.png review-button.png env1.jpg
   sorvel1.jpg sorvel2.jpg sorvel3.jpg sorvel4.jpg sorvel5.jpg template.png skips.png
-  removes.png hints.png next1.png check.png cross.png)
+  removes.png hints.png next1.png check.png cross.png muted.png)
 
 for name in "${images[@]}"; do
   plain="$dir/$name"

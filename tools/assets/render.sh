@@ -50,6 +50,7 @@ images=(
   "next1 png 420 130"
   "check png 64 64"
   "cross png 64 64"
+  "muted png 56 56"
 )
 
 # Opaque full-screen PNGs drop their alpha channel: smaller files, faster decoding.

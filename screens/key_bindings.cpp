@@ -1,0 +1,97 @@
+#include "screens/key_bindings.h"
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "screens/mute_mark.h"
+
+namespace kestrand {
+namespace {
+
+// The button that moves the game on, topmost layer first: the out-of-lifelines prompt, the
+// final score's panels, the results, the title.
+constexpr std::array<std::string_view, 5> kMainButtons = {"play", "yes", "No", "nextButton",
+                                                          "start"};
+}  // namespace
+
+KeyBindings::KeyBindings(Game& game) : game_(game), focus_(game.engine) {
+  game_.engine.setKeyHandler([this](const rt::KeyPress& press) { onKey(press); });
+}
+
+KeyBindings::~KeyBindings() {
+  game_.engine.setKeyHandler({});
+}
+
+void KeyBindings::onKey(const rt::KeyPress& press) {
+  using rt::Key;
+  if (press.key == Key::Character && !press.ctrl && !press.alt) {
+    const char c = press.character;
+    if (c >= '1' && c <= '4') {
+      pressNamed("answer" + std::string(1, c));
+    } else if (c == 's') {
+      pressNamed("skip");
+    } else if (c == 'r') {
+      pressNamed("remove");
+    } else if (c == 'h') {
+      pressNamed("hint");
+    } else if (c == 'm') {
+      toggleMute();
+    }
+    return;
+  }
+  switch (press.key) {
+    case Key::Enter:
+    case Key::Space:
+      if (!focus_.pressFocused()) pressMainButton();
+      break;
+    case Key::Tab:
+      focus_.step(press.shift ? -1 : 1);
+      break;
+    case Key::Left:
+      focus_.move(-1, 0);
+      break;
+    case Key::Right:
+      focus_.move(1, 0);
+      break;
+    case Key::Up:
+      focus_.move(0, -1);
+      break;
+    case Key::Down:
+      focus_.move(0, 1);
+      break;
+    case Key::Escape:
+    case Key::Back:
+      // NOTE: only the prompt closes; elsewhere but the title screen Escape does nothing, so a
+      // stray press never throws a game away.
+      if (!pressNamed("cancel") && game_.engine.screens().currentName() == "start") {
+        game_.engine.requestQuit();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+bool KeyBindings::pressNamed(std::string_view name) {
+  rt::Node* control = focus_.find(name);
+  return control != nullptr && focus_.press(*control);
+}
+
+bool KeyBindings::pressMainButton() {
+  for (std::string_view name : kMainButtons) {
+    if (pressNamed(name)) return true;
+  }
+  return false;
+}
+
+void KeyBindings::toggleMute() {
+  game_.audio.setMuted(!game_.audio.muted());
+  rt::ScreenManager& screens = game_.engine.screens();
+  if (screens.currentName() == "start" && screens.current() != nullptr) {
+    showMuteMark(game_, screens.current()->view());
+    game_.engine.markDirty();
+  }
+}
+
+}  // namespace kestrand
