@@ -3,7 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
-#include <map>
+#include <string_view>
+#include <vector>
 
 namespace kestrand {
 
@@ -35,59 +36,133 @@ bool parseScale(const std::string& text, double& scale) {
   }
 }
 
+// One option: its name, what its value is called (empty: it takes none), what it does, and how
+// it is taken into the line (false: a bad value).
+struct Option {
+  std::string_view name;
+  std::string_view value;
+  std::string_view meaning;
+  std::function<bool(CommandLine&, const std::string&)> take;
+};
+
+const std::vector<Option>& options() {
+  static const std::vector<Option> kOptions = {
+      {"--data-dir", "DIR", "folder of the counter files (default: the per-user folder)",
+       [](CommandLine& l, const std::string& v) { return l.dataDir = v, true; }},
+      {"--assets", "DIR", "folder of images and sounds (default: beside the program, installed)",
+       [](CommandLine& l, const std::string& v) { return l.assetsDir = v, true; }},
+      {"--bank", "FILE", "question bank to ask instead of the built-in one",
+       [](CommandLine& l, const std::string& v) { return l.bankFile = v, true; }},
+      {"--window", "WxH", "window size in pixels (default: a 9:16 window that fits the screen)",
+       [](CommandLine& l, const std::string& v) {
+         std::pair<int, int> size;
+         if (!parseWindow(v, size)) return false;
+         l.window = size;
+         return true;
+       }},
+      {"--headless", "", "no window, and no sound unless SDL_AUDIODRIVER is set",
+       [](CommandLine& l, const std::string&) { return l.headless = true; }},
+      {"--mute", "", "start with all sound off (M turns it on again)",
+       [](CommandLine& l, const std::string&) { return l.mute = true; }},
+      {"--seed", "N", "seed the random cheers and quips",
+       [](CommandLine& l, const std::string& v) {
+         unsigned long long seed = 0;
+         if (!parseSeed(v, seed)) return false;
+         l.seed = seed;
+         return true;
+       }},
+      {"--platform", "NAME", "report NAME as the platform (e.g. Android)",
+       [](CommandLine& l, const std::string& v) { return l.platform = v, true; }},
+      {"--drive", "FILE", "run an automation script (- for standard input), then quit",
+       [](CommandLine& l, const std::string& v) { return l.driveFile = v, true; }},
+      {"--time-scale", "X", "with --drive: game time per real time (0: as fast as it can)",
+       [](CommandLine& l, const std::string& v) { return parseScale(v, l.timeScale); }},
+      {"--check-bank", "FILE", "check a question bank, each fault on stderr; exit 1 on any",
+       [](CommandLine& l, const std::string& v) { return l.checkBankFile = v, true; }},
+      {"--version", "", "print the version and exit",
+       [](CommandLine& l, const std::string&) { return l.version = true; }},
+      {"--help", "", "print this help and exit",
+       [](CommandLine& l, const std::string&) { return l.help = true; }},
+  };
+  return kOptions;
+}
+
+const Option* find(std::string_view name) {
+  if (name == "-h") name = "--help";
+  for (const Option& option : options()) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+std::string spelled(const Option& option) {
+  std::string text(option.name);
+  if (!option.value.empty()) text += " " + std::string(option.value);
+  return text;
+}
+
 }  // namespace
 
-const char* usage() {
-  return "usage: kestrand [--data-dir DIR] [--assets DIR] [--bank FILE] [--window WxH]\n"
-         "                [--headless] [--seed N] [--platform NAME] [--time-scale X]\n"
-         "                [--drive FILE|-] [--check-bank FILE]";
+std::string usage() {
+  std::string text = "usage: kestrand";
+  std::size_t column = text.size();
+  for (const Option& option : options()) {
+    const std::string item = " [" + spelled(option) + "]";
+    if (column + item.size() > 96) {
+      text += "\n               ";
+      column = 15;
+    }
+    text += item;
+    column += item.size();
+  }
+  return text;
+}
+
+std::string help() {
+  std::string text =
+      "usage: kestrand [OPTION]...\n"
+      "Kestrand Trivia: fifty questions about the artist Kestrand.\n"
+      "A value comes after a space or an equals sign (--window=540x960).\n\n";
+  for (const Option& option : options()) {
+    std::string item = "  " + spelled(option);
+    item.resize(std::max<std::size_t>(item.size() + 2, 22), ' ');
+    text += item + std::string(option.meaning) + "\n";
+  }
+  text +=
+      "\nKeys: 1-4 answer, S R H the lifelines, Enter or Space the main button, Tab and the\n"
+      "arrows move the focus, Escape closes the prompt (quits on the title), M mutes, F11 or\n"
+      "Alt+Enter full screen, Ctrl+Q quits.";
+  return text;
 }
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
                                             std::string& error) {
   CommandLine line;
-  using Taker = std::function<bool(const std::string&)>;
-  const std::map<std::string, Taker> withValue = {
-      {"--data-dir", [&](const std::string& v) { return line.dataDir = v, true; }},
-      {"--assets", [&](const std::string& v) { return line.assetsDir = v, true; }},
-      {"--bank", [&](const std::string& v) { return line.bankFile = v, true; }},
-      {"--platform", [&](const std::string& v) { return line.platform = v, true; }},
-      {"--drive", [&](const std::string& v) { return line.driveFile = v, true; }},
-      {"--check-bank", [&](const std::string& v) { return line.checkBankFile = v, true; }},
-      {"--window",
-       [&](const std::string& v) {
-         std::pair<int, int> size;
-         if (!parseWindow(v, size)) return false;
-         line.window = size;
-         return true;
-       }},
-      {"--seed",
-       [&](const std::string& v) {
-         unsigned long long seed = 0;
-         if (!parseSeed(v, seed)) return false;
-         line.seed = seed;
-         return true;
-       }},
-      {"--time-scale", [&](const std::string& v) { return parseScale(v, line.timeScale); }},
-  };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "--headless") {
-      line.headless = true;
-    } else if (arg == "--help" || arg == "-h") {
-      line.help = true;
-    } else if (auto taker = withValue.find(arg); taker != withValue.end()) {
-      if (i + 1 >= args.size()) {
-        error = arg + " needs a value";
+    const std::size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+    const std::string name = arg.substr(0, equals);
+    const Option* option = find(name);
+    if (option == nullptr) {
+      error = "unknown option \"" + name + "\"";
+      return std::nullopt;
+    }
+    std::string value;
+    if (option->value.empty()) {
+      if (equals != std::string::npos) {
+        error = name + " takes no value";
         return std::nullopt;
       }
-      const std::string& value = args[++i];
-      if (!taker->second(value)) {
-        error = "bad value for " + arg + ": \"" + value + "\"";
-        return std::nullopt;
-      }
+    } else if (equals != std::string::npos) {
+      value = arg.substr(equals + 1);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
     } else {
-      error = "unknown option \"" + arg + "\"";
+      error = name + " needs a value";
+      return std::nullopt;
+    }
+    if (!option->take(line, value)) {
+      error = "bad value for " + name + ": \"" + value + "\"";
       return std::nullopt;
     }
   }

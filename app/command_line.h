@@ -18,13 +18,19 @@ struct CommandLine {
   double timeScale = 1;
   std::optional<std::string> driveFile;  // "-" is standard input
   std::optional<std::string> checkBankFile;
+  bool mute = false;
   bool help = false;
+  bool version = false;
 };
 
-// Parses the arguments after the program's name; on a fault returns nullopt and says why.
+// Parses the arguments after the program's name; on a fault returns nullopt and says why. A
+// value comes as the next argument or after "=" ("--window=540x960").
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
                                             std::string& error);
 
-const char* usage();
+// The short usage, for stderr after a fault.
+std::string usage();
+// Every option with a line on what it does, for --help.
+std::string help();
 
 }  // namespace kestrand

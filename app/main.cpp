@@ -13,6 +13,7 @@
 #include "app/content_area.h"
 #include "app/fonts.h"
 #include "app/startup.h"
+#include "app/window_icon.h"
 #include "build_settings.h"
 #include "game/bank_data.h"
 #include "game/bank_validator.h"
@@ -49,18 +50,19 @@ std::optional<kestrand::QuestionBank> loadBank(const kestrand::CommandLine& line
   return bank;
 }
 
-// The assets: as given, else beside the executable, else where installed, else the source tree.
+// The assets: as given, else beside the executable, else where the install put them (found
+// from the executable's folder first, so a moved tree or a package still finds them), else the
+// source tree.
 fs::path findAssets(const kestrand::CommandLine& line) {
   if (line.assetsDir) return *line.assetsDir;
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   std::vector<fs::path> candidates;
-  if (!ec) {
-    candidates.push_back(exe.parent_path() / "assets");
-    candidates.push_back(exe.parent_path().parent_path() / "share" / "kestrand" / "assets");
+  if (const fs::path bin = rt::sdl::executableFolder(); !bin.empty()) {
+    candidates.push_back(bin / "assets");
+    candidates.push_back((bin / KESTRAND_ASSETS_FROM_BINARY).lexically_normal());
   }
   candidates.emplace_back(KESTRAND_INSTALL_ASSETS);
   candidates.emplace_back(KESTRAND_SOURCE_ASSETS);
+  std::error_code ec;
   for (const fs::path& dir : candidates) {
     if (fs::is_regular_file(dir / "startPage.png", ec)) return dir;
   }
@@ -77,12 +79,15 @@ int play(const kestrand::CommandLine& line) {
   options.assetsDir = findAssets(line);
   for (const auto& [name, face] : kestrand::fonts::kFaces) options.fonts.emplace(name, face);
   options.title = "Kestrand Trivia";
+  options.windowClass = KESTRAND_APP_ID;  // the menu entry's StartupWMClass
+  options.iconPng = kestrand::windowIconPng();
   std::string error;
   auto platform = rt::sdl::Platform::open(options, error);
   if (!platform) {
     rt::diag(error);
     return 2;
   }
+  if (line.mute) platform->audio().setMuted(true);  // for this run only: nothing is stored
   const auto [pixelWidth, pixelHeight] = platform->pixelSize();
   const kestrand::ContentSize content = kestrand::contentSizeFor(pixelWidth, pixelHeight);
   platform->setContentSize(content.width, content.height);
@@ -140,7 +145,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (line->help) {
-    std::cerr << kestrand::usage() << '\n';
+    std::cout << kestrand::help() << std::endl;
+    return 0;
+  }
+  if (line->version) {
+    std::cout << "Kestrand Trivia " << kestrand::build::kVersion << std::endl;
     return 0;
   }
   try {

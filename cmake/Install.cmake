@@ -1,24 +1,7 @@
 # Installation in the GNU layout: the binary, its assets, the desktop integration (menu entry,
 # icons, AppStream metainfo), the manual page and the documents; then the .deb (Package.cmake).
-include(GNUInstallDirs)
-
-set(KESTRAND_APP_ID "com.fernwick.games.kestrand")
-set(KESTRAND_HOMEPAGE_URL "https://games.fernwick.com/kestrand" CACHE STRING
-    "The game's home page (https); its screenshots are published under <url>/screenshots/")
-if(NOT KESTRAND_HOMEPAGE_URL MATCHES "^https://[A-Za-z0-9.-]+(:[0-9]+)?(/[A-Za-z0-9._~/-]*)?$")
-  message(FATAL_ERROR "KESTRAND_HOMEPAGE_URL must be an https URL without query or fragment")
-endif()
-string(REGEX REPLACE "/+$" "" KESTRAND_HOMEPAGE_URL "${KESTRAND_HOMEPAGE_URL}")
-
-set(KESTRAND_ASSETS_DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrand/assets)
-set(KESTRAND_DOC_DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestrand)
-# The binary finds its assets from its own folder first, so an installed tree can be moved (and
-# the .deb, which installs under another prefix than the build's, finds them too).
-file(RELATIVE_PATH _kestrand_assets_from_bin "${CMAKE_INSTALL_FULL_BINDIR}"
-     "${CMAKE_INSTALL_PREFIX}/${KESTRAND_ASSETS_DESTINATION}")
-target_compile_definitions(kestrand PRIVATE
-                           KESTRAND_ASSETS_FROM_BINARY="${_kestrand_assets_from_bin}")
-
+# The names and places set in ProgramIdentity.cmake: KESTRAND_APP_ID, KESTRAND_HOMEPAGE_URL,
+# KESTRAND_ASSETS_DESTINATION, KESTRAND_DOC_DESTINATION.
 set(_kestrand_packaging ${CMAKE_SOURCE_DIR}/packaging)
 set(_kestrand_generated ${CMAKE_BINARY_DIR}/packaging)
 configure_file(${_kestrand_packaging}/${KESTRAND_APP_ID}.metainfo.xml.in

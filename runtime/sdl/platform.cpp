@@ -357,6 +357,14 @@ std::unique_ptr<Platform> Platform::open(const PlatformOptions& options, std::st
   return std::unique_ptr<Platform>(new Platform(std::move(state)));
 }
 
+std::filesystem::path executableFolder() {
+  char* path = SDL_GetBasePath();
+  if (path == nullptr) return {};
+  std::filesystem::path result(path);
+  SDL_free(path);
+  return result;
+}
+
 Platform::Platform(std::unique_ptr<State> state) : state_(std::move(state)) {}
 
 #ifdef __EMSCRIPTEN__

@@ -38,6 +38,10 @@ struct PlatformOptions {
   std::string_view iconPng;  // the window's icon; read during open() only
 };
 
+// The folder the running program lies in, as SDL finds it (no SDL start needed); empty when
+// the platform cannot say.
+std::filesystem::path executableFolder();
+
 class Platform final : public Backend {
  public:
   // Null when no window can be opened; without a display `error` names --headless.

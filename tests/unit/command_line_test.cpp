@@ -23,6 +23,38 @@ TEST(CommandLineTest, EveryOptionIsTaken) {
   EXPECT_EQ(line->driveFile, "-");
 }
 
+TEST(CommandLineTest, AValueMayFollowAnEqualsSign) {
+  std::string error;
+  auto line = parseCommandLine({"--window=540x960", "--data-dir=/d=e", "--seed", "7",
+                                "--time-scale=0.5", "--drive=-", "--mute"},
+                               error);
+  ASSERT_TRUE(line) << error;
+  EXPECT_EQ(line->window, (std::pair<int, int>{540, 960}));
+  EXPECT_EQ(line->dataDir, "/d=e");  // only the first "=" separates
+  EXPECT_EQ(line->seed, 7u);
+  EXPECT_EQ(line->timeScale, 0.5);
+  EXPECT_EQ(line->driveFile, "-");
+  EXPECT_TRUE(line->mute);
+  EXPECT_FALSE(line->help);
+  EXPECT_FALSE(line->version);
+}
+
+TEST(CommandLineTest, HelpNamesEveryOptionOnALineOfItsOwn) {
+  const std::string text = help();
+  for (const char* option : {"--data-dir DIR", "--assets DIR", "--bank FILE", "--window WxH",
+                             "--headless", "--mute", "--seed N", "--platform NAME", "--drive FILE",
+                             "--time-scale X", "--check-bank FILE", "--version", "--help"}) {
+    const auto at = text.find(std::string("\n  ") + option + " ");
+    ASSERT_NE(at, std::string::npos) << option;
+    const auto end = text.find('\n', at + 1);
+    EXPECT_GT(end - at, std::string(option).size() + 20) << option << " has no explanation";
+  }
+  std::string error;
+  EXPECT_TRUE(parseCommandLine({"--help"}, error)->help);
+  EXPECT_TRUE(parseCommandLine({"-h"}, error)->help);
+  EXPECT_TRUE(parseCommandLine({"--version"}, error)->version);
+}
+
 TEST(CommandLineTest, DefaultsWithNoArguments) {
   std::string error;
   auto line = parseCommandLine({}, error);
@@ -47,6 +79,11 @@ TEST(CommandLineTest, FaultsAreNamed) {
       {{"--time-scale", "-1"}, "bad value for --time-scale: \"-1\""},
       {{"--drive"}, "--drive needs a value"},
       {{"--fullscreen"}, "unknown option \"--fullscreen\""},
+      {{"--fullscreen=1"}, "unknown option \"--fullscreen\""},
+      {{"--headless=yes"}, "--headless takes no value"},
+      {{"--window="}, "bad value for --window: \"\""},
+      {{"--seed=x"}, "bad value for --seed: \"x\""},
+      {{"-x"}, "unknown option \"-x\""},
   };
   for (const Case& c : cases) {
     std::string error;
