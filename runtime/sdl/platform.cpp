@@ -436,7 +436,7 @@ bool Platform::pumpEvents(Engine& engine, double timeoutMs) {
     if (web::storageBusy()) break;
     got = SDL_PollEvent(&event);
   }
-  return !state_->quit;
+  return !state_->quit && !engine.quitRequested();
 }
 #else
 bool Platform::pumpEvents(Engine& engine, double timeoutMs) {
@@ -449,6 +449,7 @@ bool Platform::pumpEvents(Engine& engine, double timeoutMs) {
   }
   return !state_->quit && !engine.quitRequested();
 }
+#endif
 
 bool Platform::pressKey(std::string_view name) {
   return pushKeyPress(name, SDL_GetWindowID(state_->window.get()));
@@ -457,7 +458,6 @@ bool Platform::pressKey(std::string_view name) {
 void Platform::changeWindow(WindowChange change) {
   pushWindowChange(change, SDL_GetWindowID(state_->window.get()));
 }
-#endif
 
 void Platform::render(Engine& engine) {
   state_->painter->paint(engine.root());
