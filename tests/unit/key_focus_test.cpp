@@ -67,19 +67,20 @@ TEST_F(KeyFocusTest, APressIsATapAtTheCentreOfWhatATapCouldReach) {
   auto& gone = button("gone", 650, 1100);
   gone.discard();
 
-  EXPECT_TRUE(focus.press(plain));
-  EXPECT_TRUE(focus.press(labelled));
+  // Discarded and not yet released (as inside a handler): the presses below release it.
+  EXPECT_EQ(focus.find("gone"), nullptr);
   for (rt::Node* node : {static_cast<rt::Node*>(&hidden), static_cast<rt::Node*>(&disabled),
                          static_cast<rt::Node*>(&covered), static_cast<rt::Node*>(&outside),
                          static_cast<rt::Node*>(&inShut), static_cast<rt::Node*>(&gone)}) {
     EXPECT_FALSE(focus.reachable(*node)) << node->name;
     EXPECT_FALSE(focus.press(*node)) << node->name;
   }
+  EXPECT_TRUE(focus.press(plain));
+  EXPECT_TRUE(focus.press(labelled));
   EXPECT_EQ(events, (std::vector<std::string>{"plain:began", "plain:ended", "labelled:began",
                                               "labelled:ended"}));
   EXPECT_EQ(focus.find("plain"), &plain);
   EXPECT_EQ(focus.find("covered"), nullptr);
-  EXPECT_EQ(focus.find("gone"), nullptr);
 }
 
 TEST_F(KeyFocusTest, TabWalksTheReachableControlsInReadingOrderAndComesRound) {
