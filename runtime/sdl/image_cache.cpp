@@ -10,6 +10,10 @@
 
 #include "runtime/diag.h"
 
+#ifdef __EMSCRIPTEN__
+#include "runtime/sdl/web/browser_images.h"
+#endif
+
 namespace rt::sdl {
 namespace {
 
@@ -70,6 +74,10 @@ void ImageCache::decode(Decoded& job) {
     job.error = " ";
     return;
   }
+#ifdef __EMSCRIPTEN__
+  // 32-bit already, and WebGL minifies as it draws: nothing more to do here.
+  if ((job.surface = web::takeBrowserImage(job.file, job.opaque))) return;
+#endif
   job.surface.reset(IMG_Load(job.file.c_str()));
   if (!job.surface) {
     job.error = std::string(": ") + IMG_GetError();
@@ -85,7 +93,9 @@ void ImageCache::decode(Decoded& job) {
     if (!converted) return;  // left for SDL_CreateTextureFromSurface
     job.surface = std::move(converted);
   }
-  // Reduced as the renderer would draw it minified (linear), once instead of every frame.
+#ifndef __EMSCRIPTEN__
+  // Reduced as the renderer would draw it minified (linear), once instead of every frame. (In a
+  // browser WebGL minifies as it draws, for nothing; reducing would cost the start-up dearly.)
   SDL_Surface& full = *job.surface;
   if (job.width > 0 && job.height > 0 && job.width < full.w && job.height < full.h) {
     Owned<SDL_Surface> reduced{
@@ -95,12 +105,25 @@ void ImageCache::decode(Decoded& job) {
       job.reduced = true;
     }
   }
+#endif
 }
 
 void ImageCache::makeTexture(Decoded& job) {
   if (!job.surface) return;
   SDL_Surface& surface = *job.surface;
   const Uint32 format = surface.format->format;
+#ifdef __EMSCRIPTEN__
+  // No threads to fill a locked texture side by side; a WebGL streaming texture would also keep
+  // a copy of every picture in memory. Uploaded straight from the surface instead.
+  if (!SDL_ISPIXELFORMAT_INDEXED(format) && SDL_BYTESPERPIXEL(format) == 4) {
+    job.texture.reset(
+        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, surface.w, surface.h));
+    if (job.texture &&
+        SDL_UpdateTexture(job.texture.get(), nullptr, surface.pixels, surface.pitch) == 0) {
+      return;
+    }
+  }
+#else
   if (!SDL_ISPIXELFORMAT_INDEXED(format) && SDL_BYTESPERPIXEL(format) == 4) {
     job.texture.reset(
         SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, surface.w, surface.h));
@@ -109,6 +132,7 @@ void ImageCache::makeTexture(Decoded& job) {
     }
     job.pixels = nullptr;
   }
+#endif
   // A format this renderer cannot take as it is: SDL converts it.
   job.texture.reset(SDL_CreateTextureFromSurface(renderer_, &surface));
   if (!job.texture) job.error = std::string(": ") + SDL_GetError();
@@ -192,6 +216,11 @@ void ImageCache::load(std::span<const ImageRequest> requests, bool highRes, bool
         std::any_of(jobs.begin(), jobs.end(), [&](const auto& j) { return j.key == job.key; });
     if (!byKey_.contains(job.key) && !queued) jobs.push_back(std::move(job));
   }
+#ifdef __EMSCRIPTEN__
+  std::vector<std::filesystem::path> files;
+  for (const Decoded& job : jobs) files.push_back(job.file);
+  web::decodeInBrowser(files);
+#endif
   sideBySide(jobs, decode);
   for (Decoded& job : jobs) makeTexture(job);  // the renderer is for this thread alone
   sideBySide(jobs, fill);

@@ -13,6 +13,14 @@ Uint8 channel(float fraction) {
 }  // namespace
 
 void Painter::paint(const Group& root) {
+  // Images are loaded before the frame begins: loading may let the page run (in a browser),
+  // which must not find a frame half drawn.
+  const bool shown = root.visible && !root.discarded() && root.alpha > 0;
+  if (shown) collectUnloaded(root, root.alpha);
+  if (!unloaded_.empty()) {
+    images_.loadAll(unloaded_, view_.highResolution());
+    unloaded_.clear();
+  }
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -21,12 +29,7 @@ void Painter::paint(const Group& root) {
                          static_cast<int>(std::lround(view_.contentWidth * view_.scale)),
                          static_cast<int>(std::lround(view_.contentHeight * view_.scale))};
   SDL_RenderSetClipRect(renderer_, &content);
-  if (!root.visible || root.discarded() || root.alpha <= 0) return;
-  collectUnloaded(root, root.alpha);
-  if (!unloaded_.empty()) {
-    images_.loadAll(unloaded_, view_.highResolution());
-    unloaded_.clear();
-  }
+  if (!shown) return;
   leaves_ = 0;
   gather(root, root.x, root.y, root.alpha);
   const std::size_t same = unchanged();

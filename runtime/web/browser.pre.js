@@ -197,6 +197,38 @@ Module.rtWeb = (() => {
     },
   };
 
+  // Image files decoded by the browser, side by side off this thread, for the program to take.
+  const images = {
+    ready: new Map(), // path -> {width, height, opaque, data}
+    async decode(paths) {
+      if (typeof createImageBitmap !== "function" || typeof OffscreenCanvas !== "function") return;
+      await Promise.all(paths.map(async (path) => {
+        const type = /\.png$/i.test(path) ? "image/png" : /\.jpe?g$/i.test(path) ? "image/jpeg" : "";
+        if (!type || images.ready.has(path)) return;
+        try {
+          const blob = new Blob([FS.readFile(path)], { type });
+          // As the files hold them: no colour management, no premultiplied alpha.
+          const bitmap = await createImageBitmap(blob, { premultiplyAlpha: "none", colorSpaceConversion: "none" });
+          const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+          const context = canvas.getContext("2d", { willReadFrequently: true });
+          context.drawImage(bitmap, 0, 0);
+          const data = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+          images.ready.set(path, { width: bitmap.width, height: bitmap.height, opaque: type === "image/jpeg", data });
+          bitmap.close();
+        } catch (e) {
+          // Left to the program's own decoder, which says what is wrong with the file.
+        }
+      }));
+    },
+    get(path) {
+      return images.ready.get(path);
+    },
+    take(path, pointer) {
+      HEAPU8.set(images.ready.get(path).data, pointer);
+      images.ready.delete(path);
+    },
+  };
+
   // Runs main with these arguments; resolves with its exit status when it returns.
   function runMain(args) {
     const argv = [thisProgram].concat(args);
@@ -233,5 +265,5 @@ Module.rtWeb = (() => {
   Module.preRun.push(cancelOnlyWhatCanBe);
   sound.listen();
 
-  return { wait, wake, overdue, storage, sound, openUrl, fullscreenOnTouch, frameDrawn, displayTree, runMain, page };
+  return { wait, wake, overdue, storage, sound, images, openUrl, fullscreenOnTouch, frameDrawn, displayTree, runMain, page };
 })();
