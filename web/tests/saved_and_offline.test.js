@@ -38,11 +38,11 @@ test('a skip survives a reload, and a reload offline still plays', { timeout: 24
 
   const ready = await page.evaluate(() =>
     Promise.race([
-      navigator.serviceWorker.ready.then((registration) => !!registration.active),
-      new Promise((resolve) => setTimeout(() => resolve(false), 20_000)),
+      window.kestrand.offlineReady,
+      new Promise((resolve) => setTimeout(() => resolve('not within 20 s'), 20_000)),
     ]),
   );
-  assert.ok(ready, 'a service worker is active');
+  assert.equal(ready, true, 'the service worker has cached the site and controls the page');
 
   // DevTools' offline mode covers the page but not the service worker's own update check of
   // sw.js, so the server stops too: nothing on the network answers at all.

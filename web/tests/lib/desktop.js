@@ -1,6 +1,6 @@
 // Runs the desktop binary headless under an automation script, with a fresh data folder.
 import { spawn } from 'node:child_process';
-import { mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { mkdir, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { desktopBinary } from './project.js';
@@ -9,8 +9,13 @@ import { desktopBinary } from './project.js';
  * Resolves to {code, stdout: [lines], stderr: [lines], dir}; relative files the script writes
  * (screenshot, dump) land in `dir`, which the caller removes with `cleanup()`.
  */
-export async function runDesktop(lines, { args = [], env = {}, timeScale = '0', timeout = 300_000 } = {}) {
+export async function runDesktop(lines, { args = [], env = {}, boxes = {}, timeScale = '0', timeout = 300_000 } = {}) {
   const dir = await mkdtemp(path.join(os.tmpdir(), 'kestrand-desktop-'));
+  // Counter boxes present before the start, {name: file content}.
+  await mkdir(path.join(dir, 'data'));
+  for (const [name, content] of Object.entries(boxes)) {
+    await writeFile(path.join(dir, 'data', `${name}.json`), content);
+  }
   const script = path.join(dir, 'script.txt');
   await writeFile(script, lines.join('\n') + '\n');
   const command = [
@@ -35,6 +40,13 @@ export async function runDesktop(lines, { args = [], env = {}, timeScale = '0', 
     stdout: split(out),
     stderr: split(err),
     dir,
+    /** The counter boxes' files after the run, {name: content or null when absent}. */
+    boxes: async (names = ['skips', 'removes', 'hints']) =>
+      Object.fromEntries(
+        await Promise.all(
+          names.map(async (n) => [n, await readFile(path.join(dir, 'data', `${n}.json`), 'utf8').catch(() => null)]),
+        ),
+      ),
     cleanup: () => rm(dir, { recursive: true, force: true }),
   };
 }
