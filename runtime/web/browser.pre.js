@@ -188,6 +188,16 @@ Module.rtWeb = (() => {
       if (context && context.state === "running") context.suspend().catch(() => {});
     },
     listen() {
+      // A resume still pending when the program closes its sound is of no interest to anyone
+      // (SDL's own first-gesture resume has no handler for that).
+      if (typeof AudioContext === "function") {
+        const resume = AudioContext.prototype.resume;
+        AudioContext.prototype.resume = function () {
+          const pending = resume.call(this);
+          pending.catch(() => {});
+          return pending;
+        };
+      }
       const gesture = () => {
         sound.gestured = true;
         sound.wanted();
