@@ -28,6 +28,8 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DKESTRAND_SANITIZE=address,undefined
+echo "== fuzzing the parsers (20 s each)" >&2
+tools/fuzz/run.sh 20
 
 echo "== browser build and tests (headless Chromium)" >&2
 scripts/web-test.sh build-test/kestrand
