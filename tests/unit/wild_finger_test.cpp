@@ -1,5 +1,6 @@
 // A wild finger: thousands of random touches, drags, cancels and pauses over whole games. The game
 // must never crash and never break its own rules, whatever lands where.
+#include <cstdlib>
 #include <random>
 #include <set>
 #include <string>
@@ -19,15 +20,24 @@ bool knownScreen(const std::string& name) {
   return n >= 1 && n <= 50;
 }
 
+// The soak run (tools/soak/random_touches.sh) asks for more steps and other seeds.
+long fromEnvironment(const char* name, long fallback) {
+  const char* text = std::getenv(name);
+  return text != nullptr && *text != '\0' ? std::atol(text) : fallback;
+}
+
 TEST_F(WildFingerTest, RandomTouchesNeverBreakTheGame) {
   launch();
-  std::mt19937 rng(20261223);
+  const long steps = fromEnvironment("KESTRAND_WILD_STEPS", 20000);
+  const auto seed = static_cast<unsigned>(fromEnvironment("KESTRAND_WILD_SEED", 20261223));
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
   std::uniform_real_distribution<float> x(-50, game().w + 50), y(-50, game().h + 50);
   std::uniform_int_distribution<int> action(0, 99);
   std::bernoulli_distribution playsOn(0.7);
   std::set<std::string> visited;
   bool down = false;
-  for (int step = 0; step < 20000; ++step) {
+  for (long step = 0; step < steps; ++step) {
     const int a = action(rng);
     if (a < 30) {
       if (down) engine.touch(rt::TouchPhase::Ended, x(rng), y(rng));

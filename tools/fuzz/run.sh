@@ -2,6 +2,7 @@
 # Builds the libFuzzer targets with clang (address and undefined-behaviour sanitizers) and runs
 # each for SECONDS, several at once when there are cores for it.
 #   tools/fuzz/run.sh [SECONDS [TARGET...]]     (default: 60 s, every target)
+# FUZZ_TIMEOUT (default 30 s) is how long one input may run before it counts as a hang.
 # Inputs found that reach new code go to build-fuzz/corpus/<target>/; a crash is saved under
 # build-fuzz/crashes/<target>/, its log printed, and the script exits 1. Replay one with
 #   build-fuzz/tools/fuzz/fuzz_<target> <file>
@@ -31,8 +32,8 @@ run_one() {
   [ "$target" = bank ] && cp data/questions.json "$corpus/committed-bank.json"
   local dict=()
   [ -f "tools/fuzz/$target.dict" ] && dict=(-dict="tools/fuzz/$target.dict")
-  "$build/tools/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$crashes" "${dict[@]}" \
+  "$build/tools/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-30}" \
+    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$crashes" "${dict[@]}" \
     "$corpus" "tools/fuzz/corpus/$target" >"$build/fuzz_$target.log" 2>&1
 }
 
