@@ -1,0 +1,144 @@
+"""The real window on an X server (Xvfb): its class matches the menu entry, it shows the game's
+icon and name, and F11 or Alt+Enter take it to full screen."""
+import ctypes
+import ctypes.util
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+import kestrand_e2e as e2e
+
+APP_ID = b"com.fernwick.games.kestrand"
+X11 = ctypes.util.find_library("X11")
+
+
+class XClassHint(ctypes.Structure):
+    _fields_ = [("res_name", ctypes.c_char_p), ("res_class", ctypes.c_char_p)]
+
+
+def xlib():
+    x = ctypes.cdll.LoadLibrary(X11)
+    ulong, ptr = ctypes.c_ulong, ctypes.c_void_p
+    x.XOpenDisplay.restype = ptr
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XDefaultRootWindow.restype = ulong
+    x.XDefaultRootWindow.argtypes = [ptr]
+    x.XQueryTree.argtypes = [ptr, ulong, ctypes.POINTER(ulong), ctypes.POINTER(ulong),
+                             ctypes.POINTER(ctypes.POINTER(ulong)), ctypes.POINTER(ctypes.c_uint)]
+    x.XGetClassHint.argtypes = [ptr, ulong, ctypes.POINTER(XClassHint)]
+    x.XInternAtom.restype = ulong
+    x.XInternAtom.argtypes = [ptr, ctypes.c_char_p, ctypes.c_int]
+    x.XGetWindowProperty.argtypes = [ptr, ulong, ulong, ctypes.c_long, ctypes.c_long,
+                                     ctypes.c_int, ulong, ctypes.POINTER(ulong),
+                                     ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ulong),
+                                     ctypes.POINTER(ulong), ctypes.POINTER(ptr)]
+    x.XFree.argtypes = [ptr]
+    x.XCloseDisplay.argtypes = [ptr]
+    return x
+
+
+def property_bytes(x, display, window, name, item_size):
+    atom = x.XInternAtom(display, name, 0)
+    kind, form, count, left = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong()
+    data = ctypes.c_void_p()
+    x.XGetWindowProperty(display, window, atom, 0, 1 << 20, 0, 0, ctypes.byref(kind),
+                         ctypes.byref(form), ctypes.byref(count), ctypes.byref(left),
+                         ctypes.byref(data))
+    if not data.value:
+        return None, 0
+    raw = ctypes.string_at(data.value, count.value * item_size)
+    x.XFree(data)
+    return raw, count.value
+
+
+def top_windows(x, display):
+    root = x.XDefaultRootWindow(display)
+    parent, back = ctypes.c_ulong(), ctypes.c_ulong()
+    children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+    x.XQueryTree(display, root, ctypes.byref(back), ctypes.byref(parent), ctypes.byref(children),
+                 ctypes.byref(count))
+    return [children[i] for i in range(count.value)]
+
+
+@unittest.skipUnless(shutil.which("Xvfb") and X11, "Xvfb or libX11 missing")
+class DesktopWindow(unittest.TestCase):
+    def setUp(self):
+        read, write = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten",
+             "tcp"], pass_fds=(write,), stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+        os.close(write)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read)
+        self.addCleanup(self.server.wait)
+        self.addCleanup(self.server.terminate)
+        self.display = ":" + number.decode().strip()
+        self.work = Path(tempfile.mkdtemp(prefix="kestrand-xwindow-"))
+
+    def start(self, script):
+        (self.work / "script.txt").write_text("\n".join(script) + "\n")
+        env = {k: v for k, v in os.environ.items() if k not in ("SDL_VIDEODRIVER", "WAYLAND_DISPLAY")}
+        env.update(DISPLAY=self.display, SDL_AUDIODRIVER="dummy")
+        return subprocess.Popen(
+            [e2e.BINARY, "--window", "450x800", "--data-dir", "data", "--drive", "script.txt"],
+            cwd=self.work, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+            stdin=subprocess.DEVNULL)
+
+    def test_the_window_has_the_menu_entrys_class_the_icon_and_the_name(self):
+        game = self.start(["wait 3000"])
+        x = xlib()
+        display = x.XOpenDisplay(self.display.encode())
+        self.assertTrue(display)
+        found = None
+        deadline = time.monotonic() + 20
+        while found is None and time.monotonic() < deadline and game.poll() is None:
+            for window in top_windows(x, display):
+                hint = XClassHint()
+                if x.XGetClassHint(display, window, ctypes.byref(hint)) and \
+                        hint.res_class == APP_ID:
+                    found = (window, hint.res_name)
+            time.sleep(0.1)
+        self.assertIsNotNone(found, "no window of class " + APP_ID.decode())
+        window, name = found
+        self.assertEqual(name, APP_ID)
+        title, _ = property_bytes(x, display, window, b"_NET_WM_NAME", 1)
+        self.assertEqual(title, b"Kestrand Trivia")
+        # _NET_WM_ICON: width, height, then that many ARGB pixels (one long each).
+        icon, count = property_bytes(x, display, window, b"_NET_WM_ICON",
+                                     ctypes.sizeof(ctypes.c_long))
+        self.assertIsNotNone(icon, "the window has an icon")
+        longs = (ctypes.c_long * count).from_buffer_copy(icon)
+        self.assertEqual((longs[0], longs[1]), (128, 128))
+        self.assertEqual(count, 2 + 128 * 128)
+        self.assertGreater(len({longs[i] for i in range(2, count)}), 50, "a picture, not a fill")
+        x.XCloseDisplay(display)
+        out, err = game.communicate(timeout=60)
+        self.assertEqual(game.returncode, 0, err)
+
+    def test_f11_and_alt_enter_take_the_window_to_full_screen(self):
+        for key in ("F11", "Alt+Return"):
+            game = self.start(["wait 500", "dump before.json", f"key {key}", "wait 800",
+                               "dump full.json"])
+            out, err = game.communicate(timeout=120)
+            self.assertEqual(game.returncode, 0, err)
+            before, full = (json.loads((self.work / f).read_text())["layers"][0]["children"][0]
+                            for f in ("before.json", "full.json"))
+            self.assertAlmostEqual(before["window"]["h"], 800, delta=1)
+            # The whole 1280x1024 screen, the 9:16 content letterboxed in the middle of it.
+            self.assertAlmostEqual(full["window"]["h"], 1024, delta=1, msg=key)
+            self.assertAlmostEqual(full["window"]["x"] * 2 + full["window"]["w"], 1280,
+                                   delta=2, msg=key)
+
+
+if __name__ == "__main__":
+    e2e.main()
