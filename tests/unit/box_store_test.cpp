@@ -328,6 +328,24 @@ TEST_F(BoxStoreTest, BoxNamesCannotReachOutsideTheFolder) {
   EXPECT_TRUE(fs::is_empty(inner));
 }
 
+TEST_F(BoxStoreTest, AFilePlantedAtTheNextTemporaryNameIsNeitherFollowedNorOverwritten) {
+  const fs::path victim = file("precious.txt");
+  writeFile(victim, "keep me\n");
+  rt::BoxStore store(dir_.path());
+  rt::Box& box = store.open("skips");
+  // Planted after the open (which removes leftovers) at the name the first save would take.
+  const std::string next = "skips.json." + std::to_string(::getpid()) + ".1.tmp";
+  fs::create_symlink(victim, file(next));
+  box.set(7);
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(box.save());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(readFile(victim), "keep me\n");
+  EXPECT_TRUE(fs::is_symlink(file(next))) << "someone else's file is left alone";
+  EXPECT_EQ(readFile(file("skips.json")), "{\"skips\":7}\n");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file("skips.json"))));
+}
+
 // Two games on one folder: each save goes through a temporary file of its own, so neither can
 // take the other's half-written file into place or rename it away.
 TEST_F(BoxStoreTest, TwoProcessesSavingOneBoxNeverLoseASaveOrCorruptIt) {
