@@ -27,17 +27,25 @@ def soak_box(build):
     return str(Path(build) / "tools" / "kestrand_soak_box")
 
 
+def prepare(tool, data):
+    """The box holding OLD, and a leftover of a save cut short for the open to remove."""
+    subprocess.run([tool, "save", data, str(OLD)], check=True)
+    (Path(data) / "soak.json.tmp").write_text('{"soak":')
+
+
 def calls_of_a_save(tool):
     """Each system call after the marker, as (name, its occurrence number counted from the
     process's start), in order."""
     with tempfile.TemporaryDirectory() as data:
-        subprocess.run([tool, "save", data, str(OLD)], check=True)
-        trace = Path(data) / "trace"
+        prepare(tool, data)
+        trace = Path(data).parent / (Path(data).name + ".trace")
         subprocess.run(["strace", "-f", "-qq", "-o", str(trace), tool, "save", data, str(NEW)],
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        lines = trace.read_text().splitlines()
+        trace.unlink()
         seen = Counter()
         calls, after = [], False
-        for line in trace.read_text().splitlines():
+        for line in lines:
             match = re.match(r"(?:\d+\s+)?(\w+)\(", line)
             if not match:
                 continue
@@ -53,7 +61,7 @@ def calls_of_a_save(tool):
 
 def run_injected(tool, name, when, errno_name):
     with tempfile.TemporaryDirectory() as data:
-        subprocess.run([tool, "save", data, str(OLD)], check=True)
+        prepare(tool, data)
         done = subprocess.run(
             ["strace", "-f", "-qq", "-o", "/dev/null", "-e", f"trace={name}",
              "-e", f"inject={name}:error={errno_name}:when={when}", tool, "save", data, str(NEW)],
