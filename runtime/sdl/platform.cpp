@@ -301,9 +301,15 @@ std::unique_ptr<Platform> Platform::open(const PlatformOptions& options, std::st
   }
 
   const auto [width, height] = windowSizeFor(options);
+#ifdef __EMSCRIPTEN__
+  // Made for WebGL from the start: SDL would otherwise remake it for the renderer, hiding and
+  // showing it, which pauses and resumes the game before it has begun.
+  const Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL;
+#else
+  const Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
   state->window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, width, height,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                       SDL_WINDOWPOS_CENTERED, width, height, windowFlags));
   if (!state->window) {
     error = std::string("cannot open a window: ") + SDL_GetError() +
             (options.headless ? "" : "; use --headless to run without a display");
