@@ -40,7 +40,6 @@ class Engine {
   // Asked from inside the game (a quit key); the backend ends the run at its next look.
   void requestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
-  bool touchDown() const { return static_cast<bool>(focus_); }
 
   // Touches in content units. A touch begun while a screen change is under way is ignored.
   void touch(TouchPhase phase, float x, float y);
