@@ -547,3 +547,29 @@ TEST_F(DriveTest, PacingAbsorbsSlowFramesWithoutDriftingOrRushingToCatchUp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DriveTest, KeysAndWindowChangesGoThroughTheBackendsQueue) {
+  std::vector<std::string> keys;
+  engine.setKeyHandler([&](const rt::KeyPress& press) {
+    keys.push_back(std::string(1, press.character) + (press.shift ? "+shift" : ""));
+  });
+  addScreen("home", {});
+  start("home");
+
+  Outcome outcome = drive(
+      "key 4\nkey Shift+Q\nwindow minimise\nkey 5\nwait 5000\nwindow restore\nkey 6\n"
+      "key Ctrl+Q\nexpect-screen nowhere");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(keys, (std::vector<std::string>{"4", "q+shift", "6"})) << "none while minimised";
+  EXPECT_FALSE(engine.paused());
+
+  for (const char* bad : {"window", "window close", "key"}) {
+    outcome = drive(std::string(bad) + "\n");
+    EXPECT_EQ(outcome.status, 1) << bad;
+    EXPECT_NE(outcome.err.find("drive line 1: "), std::string::npos) << outcome.err;
+  }
+}
+
+}  // namespace
