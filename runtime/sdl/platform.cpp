@@ -466,11 +466,14 @@ void Platform::changeWindow(WindowChange change) {
 }
 
 void Platform::render(Engine& engine) {
+#ifdef __EMSCRIPTEN__
+  const double start = web::frameStarts();
+#endif
   state_->painter->paint(engine.root());
   SDL_RenderPresent(state_->renderer.get());
   state_->endFrame();
 #ifdef __EMSCRIPTEN__
-  web::frameDrawn();
+  web::frameDrawn(start);
 #endif
 }
 

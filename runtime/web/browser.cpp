@@ -25,7 +25,7 @@ EM_JS(char*, rt_web_storage_problem, (), {
 });
 EM_JS(void, rt_web_open_url, (const char* url), { Module.rtWeb.openUrl(UTF8ToString(url)); });
 EM_JS(void, rt_web_fullscreen_on_touch, (), { Module.rtWeb.fullscreenOnTouch(); });
-EM_JS(void, rt_web_frame_drawn, (), { Module.rtWeb.frameDrawn(); });
+EM_JS(void, rt_web_frame_drawn, (double startMs), { Module.rtWeb.frameDrawn(startMs); });
 EM_JS(void, rt_web_sound_wanted, (), { Module.rtWeb.sound.wanted(); });
 EM_JS(void, rt_web_sound_idle, (), { Module.rtWeb.sound.idle(); });
 
@@ -111,8 +111,12 @@ void soundIdle() {
   rt_web_sound_idle();
 }
 
-void frameDrawn() {
-  rt_web_frame_drawn();
+double frameStarts() {
+  return emscripten_get_now();
+}
+
+void frameDrawn(double startMs) {
+  rt_web_frame_drawn(startMs);
 }
 
 void setDisplayTree(std::function<std::string()> provider) {

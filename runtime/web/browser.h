@@ -37,8 +37,10 @@ void fullscreenOnTouch();
 void soundWanted();
 // Nothing is playing: the browser's audio rests, so a still page does no work at all.
 void soundIdle();
-// A frame was drawn (the page counts them).
-void frameDrawn();
+// A frame begins (the time to hand to frameDrawn), and was drawn: the page counts them and
+// measures each.
+double frameStarts();
+void frameDrawn(double startMs);
 
 // What the page's displayTree() answers (JSON text); empty: none yet.
 void setDisplayTree(std::function<std::string()> provider);

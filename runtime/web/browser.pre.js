@@ -5,14 +5,14 @@ Module.print = Module.print || ((line) => console.log(line));
 Module.printErr = Module.printErr || ((line) => console.error(line));
 
 Module.rtWeb = (() => {
-  const storageRoot = "/libsdl";
+  const storageRoot = '/libsdl';
   const halfFrameMs = 1000 / 120;
   const yieldEveryMs = 100;
-  let resume = null; // ends the wait under way
+  let resume = null;  // ends the wait under way
   let timer = 0;
   let lastYield = performance.now();
 
-  const say = (line) => Module.ccall("rt_web_diag", null, ["string"], [line]);
+  const say = (line) => Module.ccall('rt_web_diag', null, ['string'], [line]);
 
   function wake() {
     if (resume) resume();
@@ -40,27 +40,30 @@ Module.rtWeb = (() => {
         const left = deadline - performance.now();
         if (left <= halfFrameMs) return finish();
         // A hidden page gets no animation frames.
-        if (document.hidden) timer = setTimeout(finish, left);
-        else requestAnimationFrame(frame);
+        if (document.hidden)
+          timer = setTimeout(finish, left);
+        else
+          requestAnimationFrame(frame);
       };
-      if (ms > 50 || document.hidden) timer = setTimeout(frame, Math.max(0, ms - 40));
-      else requestAnimationFrame(frame);
+      if (ms > 50 || document.hidden)
+        timer = setTimeout(frame, Math.max(0, ms - 40));
+      else
+        requestAnimationFrame(frame);
     });
   }
 
-  function overdue() {
-    return performance.now() - lastYield > yieldEveryMs;
-  }
+  function overdue() { return performance.now() - lastYield > yieldEveryMs; }
 
   // Every change under storageRoot is written to IndexedDB; busy until it is.
   const storage = {
     busy: false,
     again: false,
-    problem: "",
+    problem: '',
     failed: false,
     waiters: [],
     idle() {
-      return storage.busy ? new Promise((resolve) => storage.waiters.push(resolve)) : Promise.resolve();
+      return storage.busy ? new Promise((resolve) => storage.waiters.push(resolve)) :
+                            Promise.resolve();
     },
     persist() {
       if (storage.busy) {
@@ -71,7 +74,8 @@ Module.rtWeb = (() => {
       FS.syncfs(false, (error) => {
         if (error && !storage.failed) {
           storage.failed = true;
-          say("the counters cannot be kept in this browser's storage (" + error + "); they last for this visit");
+          say('the counters cannot be kept in this browser\'s storage (' + error +
+              '); they last for this visit');
         }
         storage.busy = false;
         if (storage.again) {
@@ -91,53 +95,58 @@ Module.rtWeb = (() => {
       const under = (path) => {
         try {
           const abs = PATH_FS.resolve(path);
-          return abs === storageRoot || abs.startsWith(storageRoot + "/");
+          return abs === storageRoot || abs.startsWith(storageRoot + '/');
         } catch (e) {
           return false;
         }
       };
       const wrap = (name, touches) => {
         const original = FS[name];
-        FS[name] = function (...args) {
+        FS[name] = function(...args) {
           const changes = touches(...args);
           const result = original.apply(this, args);
           if (changes) storage.persist();
           return result;
         };
       };
-      wrap("rename", (from, to) => under(from) || under(to));
-      wrap("unlink", (path) => under(path));
-      wrap("rmdir", (path) => under(path));
-      wrap("mkdir", (path) => under(path));
-      wrap("close", (stream) => Boolean(stream && stream.path && (stream.flags & 3) && under(stream.path)));
+      wrap('rename', (from, to) => under(from) || under(to));
+      wrap('unlink', (path) => under(path));
+      wrap('rmdir', (path) => under(path));
+      wrap('mkdir', (path) => under(path));
+      wrap(
+          'close',
+          (stream) => Boolean(stream && stream.path && (stream.flags & 3) && under(stream.path)));
     },
     load() {
       FS.mkdir(storageRoot);
       FS.mount(IDBFS, {}, storageRoot);
-      addRunDependency("rt-web-storage");
+      addRunDependency('rt-web-storage');
       FS.syncfs(true, (error) => {
         if (error) {
           storage.failed = true;
-          storage.problem = "the counters cannot be read from this browser's storage (" + error + "); they last for this visit";
+          storage.problem = 'the counters cannot be read from this browser\'s storage (' + error +
+              '); they last for this visit';
         }
         storage.watch();
-        removeRunDependency("rt-web-storage");
+        removeRunDependency('rt-web-storage');
       });
     },
   };
 
   function openUrl(url) {
-    const scheme = url.slice(0, url.indexOf(":") + 1).toLowerCase();
+    const scheme = url.slice(0, url.indexOf(':') + 1).toLowerCase();
     const open = () => {
-      if (scheme === "mailto:" || scheme === "sms:") window.location.href = url;
-      else window.open(url, "_blank", "noopener");
+      if (scheme === 'mailto:' || scheme === 'sms:')
+        window.location.href = url;
+      else
+        window.open(url, '_blank', 'noopener');
     };
-    if ((scheme === "mailto:" || scheme === "sms:") && navigator.share) {
-      const query = new URLSearchParams(url.slice(url.indexOf("?") + 1));
-      const data = { text: query.get("body") || "" };
-      if (query.get("subject")) data.title = query.get("subject");
+    if ((scheme === 'mailto:' || scheme === 'sms:') && navigator.share) {
+      const query = new URLSearchParams(url.slice(url.indexOf('?') + 1));
+      const data = {text: query.get('body') || ''};
+      if (query.get('subject')) data.title = query.get('subject');
       navigator.share(data).catch((e) => {
-        if (e && e.name !== "AbortError") open();
+        if (e && e.name !== 'AbortError') open();
       });
       return;
     }
@@ -145,26 +154,32 @@ Module.rtWeb = (() => {
   }
 
   // Fullscreen needs a user's gesture: the next touch or click brings it, where allowed.
-  const page = { fullscreen: true, frames: 0, firstFrameMs: undefined };
+  const page = {fullscreen: true, frames: 0, firstFrameMs: undefined};
   let fullscreenArmed = false;
   function fullscreenOnTouch() {
     if (fullscreenArmed) return;
     fullscreenArmed = true;
     const go = () => {
-      ["touchend", "click"].forEach((type) => document.removeEventListener(type, go, true));
+      ['touchend', 'click'].forEach((type) => document.removeEventListener(type, go, true));
       if (!page.fullscreen || document.fullscreenElement || !document.fullscreenEnabled) return;
-      if (window.matchMedia && window.matchMedia("(display-mode: standalone)").matches) return;
+      if (window.matchMedia && window.matchMedia('(display-mode: standalone)').matches) return;
       const root = document.documentElement;
-      root.requestFullscreen({ navigationUI: "hide" })
-        .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock("portrait"))
-        .catch(() => {});
+      root.requestFullscreen({navigationUI: 'hide'})
+          .then(
+              () => screen.orientation && screen.orientation.lock &&
+                  screen.orientation.lock('portrait'))
+          .catch(() => {});
     };
-    ["touchend", "click"].forEach((type) => document.addEventListener(type, go, true));
+    ['touchend', 'click'].forEach((type) => document.addEventListener(type, go, true));
   }
 
-  function frameDrawn() {
+  // Each frame's cost is a "kestrand-frame" performance measure (the last few thousand kept).
+  function frameDrawn(startMs) {
     page.frames += 1;
-    if (page.firstFrameMs === undefined) page.firstFrameMs = performance.now();
+    const end = performance.now();
+    if (page.firstFrameMs === undefined) page.firstFrameMs = end;
+    if (page.frames % 3000 === 0) performance.clearMeasures('kestrand-frame');
+    performance.measure('kestrand-frame', {start: startMs, end});
   }
 
   function displayTree() {
@@ -181,18 +196,19 @@ Module.rtWeb = (() => {
     context: () => Module.SDL2 && Module.SDL2.audioContext,
     wanted() {
       const context = sound.context();
-      if (sound.gestured && context && context.state === "suspended") context.resume().catch(() => {});
+      if (sound.gestured && context && context.state === 'suspended')
+        context.resume().catch(() => {});
     },
     idle() {
       const context = sound.context();
-      if (context && context.state === "running") context.suspend().catch(() => {});
+      if (context && context.state === 'running') context.suspend().catch(() => {});
     },
     listen() {
       // A resume still pending when the program closes its sound is of no interest to anyone
       // (SDL's own first-gesture resume has no handler for that).
-      if (typeof AudioContext === "function") {
+      if (typeof AudioContext === 'function') {
         const resume = AudioContext.prototype.resume;
-        AudioContext.prototype.resume = function () {
+        AudioContext.prototype.resume = function() {
           const pending = resume.call(this);
           pending.catch(() => {});
           return pending;
@@ -202,37 +218,40 @@ Module.rtWeb = (() => {
         sound.gestured = true;
         sound.wanted();
       };
-      ["touchend", "mousedown", "keydown", "click"].forEach((type) =>
-        document.addEventListener(type, gesture, true));
+      ['touchend', 'mousedown', 'keydown', 'click'].forEach(
+          (type) => document.addEventListener(type, gesture, true));
     },
   };
 
   // Image files decoded by the browser, side by side off this thread, for the program to take.
   const images = {
-    ready: new Map(), // path -> {width, height, opaque, data}
+    ready: new Map(),  // path -> {width, height, opaque, data}
     async decode(paths) {
-      if (typeof createImageBitmap !== "function" || typeof OffscreenCanvas !== "function") return;
+      if (typeof createImageBitmap !== 'function' || typeof OffscreenCanvas !== 'function') return;
       await Promise.all(paths.map(async (path) => {
-        const type = /\.png$/i.test(path) ? "image/png" : /\.jpe?g$/i.test(path) ? "image/jpeg" : "";
+        const type = /\.png$/i.test(path) ? 'image/png' :
+            /\.jpe?g$/i.test(path)        ? 'image/jpeg' :
+                                            '';
         if (!type || images.ready.has(path)) return;
         try {
-          const blob = new Blob([FS.readFile(path)], { type });
+          const blob = new Blob([FS.readFile(path)], {type});
           // As the files hold them: no colour management, no premultiplied alpha.
-          const bitmap = await createImageBitmap(blob, { premultiplyAlpha: "none", colorSpaceConversion: "none" });
+          const bitmap = await createImageBitmap(
+              blob, {premultiplyAlpha: 'none', colorSpaceConversion: 'none'});
           const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-          const context = canvas.getContext("2d", { willReadFrequently: true });
+          const context = canvas.getContext('2d', {willReadFrequently: true});
           context.drawImage(bitmap, 0, 0);
           const data = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
-          images.ready.set(path, { width: bitmap.width, height: bitmap.height, opaque: type === "image/jpeg", data });
+          images.ready.set(
+              path,
+              {width: bitmap.width, height: bitmap.height, opaque: type === 'image/jpeg', data});
           bitmap.close();
         } catch (e) {
           // Left to the program's own decoder, which says what is wrong with the file.
         }
       }));
     },
-    get(path) {
-      return images.ready.get(path);
-    },
+    get(path) { return images.ready.get(path); },
     take(path, pointer) {
       HEAPU8.set(images.ready.get(path).data, pointer);
       images.ready.delete(path);
@@ -251,17 +270,18 @@ Module.rtWeb = (() => {
     const table = _malloc(4 * (pointers.length + 1));
     pointers.forEach((p, i) => (HEAP32[(table >> 2) + i] = p));
     HEAP32[(table >> 2) + pointers.length] = 0;
-    return Module.ccall("main", "number", ["number", "number"], [pointers.length, table], { async: true });
+    return Module.ccall(
+        'main', 'number', ['number', 'number'], [pointers.length, table], {async: true});
   }
 
   // SDL cancels every touch event, which the browser refuses (and says so) for one it sends
   // uncancelable; only cancelable ones are cancelled.
   function cancelOnlyWhatCanBe() {
     const register = JSEvents.registerOrRemoveHandler;
-    JSEvents.registerOrRemoveHandler = function (handler) {
+    JSEvents.registerOrRemoveHandler = function(handler) {
       const listener = handler.handlerFunc;
       if (listener && /^touch/.test(handler.eventTypeString)) {
-        handler.handlerFunc = function (event) {
+        handler.handlerFunc = function(event) {
           if (!event.cancelable) event.preventDefault = () => {};
           return listener.call(this, event);
         };
@@ -275,5 +295,18 @@ Module.rtWeb = (() => {
   Module.preRun.push(cancelOnlyWhatCanBe);
   sound.listen();
 
-  return { wait, wake, overdue, storage, sound, images, openUrl, fullscreenOnTouch, frameDrawn, displayTree, runMain, page };
+  return {
+    wait,
+    wake,
+    overdue,
+    storage,
+    sound,
+    images,
+    openUrl,
+    fullscreenOnTouch,
+    frameDrawn,
+    displayTree,
+    runMain,
+    page
+  };
 })();
