@@ -68,12 +68,12 @@ std::unique_ptr<Audio> MixerAudio::open(const AssetPaths& assets) {
   return audio;
 }
 
+// NOTE: closing the device joins SDL's audio thread, which first sleeps out twice its buffer
+// (some 50 ms, every time the game quits). Silenced, the device is left open for the process's
+// end instead; opening the platform again takes it up as it is.
 MixerAudio::~MixerAudio() {
   Mix_HaltChannel(-1);
   for (Mix_Chunk* chunk : chunks_) Mix_FreeChunk(chunk);
-  Mix_CloseAudio();
-  Mix_Quit();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 SoundId MixerAudio::load(std::string_view file) {

@@ -38,7 +38,8 @@ struct Libraries {
   ~Libraries() {
     if (ttf) TTF_Quit();
     if (image) IMG_Quit();
-    if (sdl) SDL_Quit();
+    // All but the sound, which is left running silent for the process's end (see MixerAudio).
+    if (sdl) SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~SDL_INIT_AUDIO);
   }
 };
 
