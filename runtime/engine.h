@@ -4,7 +4,9 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "runtime/keys.h"
 #include "runtime/node.h"
@@ -66,6 +68,14 @@ class Engine {
   bool dirty() const { return dirty_; }
   void clearDirty() { dirty_ = false; }
   void markDirty() { dirty_ = true; }  // the window needs drawing again (resize, expose)
+  // Images a screen still to come will show: a backend may decode them ahead while nothing
+  // moves, so that screen's first frames wait on none of them. A new list replaces the last.
+  void warmImages(std::vector<std::string> files) {
+    toWarm_ = std::move(files);
+    ++warmRequests_;
+  }
+  const std::vector<std::string>& imagesToWarm() const { return toWarm_; }
+  unsigned warmRequests() const { return warmRequests_; }  // changes with every new list
   // The real-time loop's clock: a touch first brings timers and moves up to it, so what its
   // handler starts counts from when the touch arrived, not from the last frame. Empty: unused.
   void setClock(std::function<double()> now) { clock_ = std::move(now); }
@@ -94,6 +104,8 @@ class Engine {
   double lastSource_ = 0;   // the source clock at the last advance
   double pausedAt_ = 0;     // on the source clock
   double pausedTotal_ = 0;  // source time left out of the game clock
+  std::vector<std::string> toWarm_;
+  unsigned warmRequests_ = 0;
 };
 
 }  // namespace rt

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "screens/coming_images.h"
 #include "screens/font_names.h"
 #include "screens/looks.h"
 #include "screens/question_layout.h"
@@ -45,6 +46,7 @@ void QuestionScreen::create() {
 }
 
 void QuestionScreen::enter() {
+  game_.engine.warmImages(resultsImages());
   if (entry_.discardResultsOnEntry) game_.engine.screens().remove("next");
   showQuestion();
   showAnswers();

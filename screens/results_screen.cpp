@@ -6,6 +6,7 @@
 
 #include "game/question_bank.h"
 #include "screens/cheers.h"
+#include "screens/coming_images.h"
 #include "screens/final_score.h"
 #include "screens/font_names.h"
 #include "screens/game_screen.h"
@@ -33,6 +34,9 @@ class ResultsScreen final : public GameScreen {
     rt::ScreenManager& screens = game_.engine.screens();
     for (int n = 1; n <= QuestionBank::kSize; ++n) screens.remove("ques" + std::to_string(n));
     if (showsAdvertAfter(level())) game_.ads.show();
+    if (level() >= 1 && level() < QuestionBank::kSize) {
+      game_.engine.warmImages(questionImages(game_.bank.entry(level() + 1)));
+    }
 
     // NOTE: the screen stays loaded across visits, so everything a visit shows or starts hangs
     // off this panel: the exit empties the view, and the visit's timer and move die with it.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/question_bank.h"
+#include "screens/coming_images.h"
 #include "screens/game_screen.h"
 #include "screens/looks.h"
 #include "screens/mute_mark.h"
@@ -42,6 +43,7 @@ class TitleScreen final : public GameScreen {
   }
 
   void enter() override {
+    game_.engine.warmImages(questionImages(game_.bank.entry(1)));
     const float w = game_.w, h = game_.h;
 
     auto& start = view().addImage("start.png", w / 2, h - 330, 400, 100);

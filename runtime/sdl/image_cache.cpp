@@ -68,7 +68,73 @@ struct ImageCache::Decoded {
   int pitch = 0;
 };
 
+// Decoded ahead on a thread that runs beside the loop until the next load or warm joins it.
+struct ImageCache::Warming {
+  std::vector<Decoded> jobs;
+  bool highRes = false;
+  std::thread worker;
+};
+
+ImageCache::ImageCache(SDL_Renderer* renderer, const AssetPaths& assets)
+    : renderer_(renderer), assets_(assets) {}
+
+ImageCache::~ImageCache() {
+  finishWarming();
+}
+
+void ImageCache::finishWarming() {
+  if (warming_ && warming_->worker.joinable()) warming_->worker.join();
+}
+
+void ImageCache::warm(std::span<const std::string> names, bool highRes) {
+#ifdef __EMSCRIPTEN__
+  (void)names, (void)highRes;  // the browser decodes beside the page already, with no threads
+#else
+  finishWarming();
+  warming_ = std::make_unique<Warming>();
+  warming_->highRes = highRes;
+  for (const std::string& name : names) {
+    if (has(name, highRes)) continue;
+    Decoded job;
+    job.name = name;
+    job.file = assets_.resolve(name, highRes);
+    if (job.file.empty()) continue;  // named as missing when it is drawn
+    warming_->jobs.push_back(std::move(job));
+  }
+  if (warming_->jobs.empty()) return;
+  try {
+    warming_->worker = std::thread([jobs = &warming_->jobs] { sideBySide(*jobs, read); });
+  } catch (const std::system_error&) {
+    warming_.reset();  // no thread to be had: decoded when drawn, as without warming
+  }
+#endif
+}
+
+// The job's picture from what was decoded ahead, reduced here when it is to be drawn smaller.
+bool ImageCache::takeWarmed(Decoded& job) {
+  if (!warming_) return false;
+  auto& jobs = warming_->jobs;
+  auto it = std::find_if(jobs.begin(), jobs.end(), [&](const Decoded& w) {
+    return w.file == job.file && w.surface != nullptr;
+  });
+  if (it == jobs.end()) return false;
+  job.opaque = it->opaque;
+  const SDL_Surface& full = *it->surface;
+  if (job.width > 0 && job.height > 0 && job.width < full.w && job.height < full.h) {
+    reduce(job, full);
+    if (job.reduced) return true;
+  }
+  job.surface = std::move(it->surface);
+  jobs.erase(it);
+  return true;
+}
+
 void ImageCache::decode(Decoded& job) {
+  read(job);
+  if (job.surface) reduce(job, *job.surface);
+}
+
+void ImageCache::read(Decoded& job) {
   std::error_code ec;
   if (job.file.empty() || !std::filesystem::is_regular_file(job.file, ec)) {
     job.error = " ";
@@ -93,18 +159,24 @@ void ImageCache::decode(Decoded& job) {
     if (!converted) return;  // left for SDL_CreateTextureFromSurface
     job.surface = std::move(converted);
   }
+}
+
+// Reduced as the renderer would draw it minified (linear), once instead of every frame. (In a
+// browser WebGL minifies as it draws, for nothing; reducing would cost the start-up dearly.)
+void ImageCache::reduce(Decoded& job, const SDL_Surface& full) {
 #ifndef __EMSCRIPTEN__
-  // Reduced as the renderer would draw it minified (linear), once instead of every frame. (In a
-  // browser WebGL minifies as it draws, for nothing; reducing would cost the start-up dearly.)
-  SDL_Surface& full = *job.surface;
-  if (job.width > 0 && job.height > 0 && job.width < full.w && job.height < full.h) {
-    Owned<SDL_Surface> reduced{
-        SDL_CreateRGBSurfaceWithFormat(0, job.width, job.height, 32, full.format->format)};
-    if (reduced && SDL_SoftStretchLinear(&full, nullptr, reduced.get(), nullptr) == 0) {
-      job.surface = std::move(reduced);
-      job.reduced = true;
-    }
+  if (job.width <= 0 || job.height <= 0 || job.width >= full.w || job.height >= full.h) return;
+  if (SDL_BYTESPERPIXEL(full.format->format) != 4) return;
+  Owned<SDL_Surface> reduced{
+      SDL_CreateRGBSurfaceWithFormat(0, job.width, job.height, 32, full.format->format)};
+  // SDL takes the source as writable, but only reads it.
+  if (reduced && SDL_SoftStretchLinear(const_cast<SDL_Surface*>(&full), nullptr, reduced.get(),
+                                       nullptr) == 0) {
+    job.surface = std::move(reduced);
+    job.reduced = true;
   }
+#else
+  (void)job, (void)full;
 #endif
 }
 
@@ -216,12 +288,17 @@ void ImageCache::load(std::span<const ImageRequest> requests, bool highRes, bool
         std::any_of(jobs.begin(), jobs.end(), [&](const auto& j) { return j.key == job.key; });
     if (!byKey_.contains(job.key) && !queued) jobs.push_back(std::move(job));
   }
+  finishWarming();
+  std::vector<Decoded*> fresh;
+  for (Decoded& job : jobs) {
+    if (!takeWarmed(job)) fresh.push_back(&job);
+  }
 #ifdef __EMSCRIPTEN__
   std::vector<std::filesystem::path> files;
-  for (const Decoded& job : jobs) files.push_back(job.file);
+  for (const Decoded* job : fresh) files.push_back(job->file);
   web::decodeInBrowser(files);
 #endif
-  sideBySide(jobs, decode);
+  sideBySide(fresh, [](Decoded* job) { decode(*job); });
   for (Decoded& job : jobs) makeTexture(job);  // the renderer is for this thread alone
   sideBySide(jobs, fill);
   for (Decoded& job : jobs) finish(job);
@@ -229,6 +306,8 @@ void ImageCache::load(std::span<const ImageRequest> requests, bool highRes, bool
 }
 
 void ImageCache::clear() {
+  finishWarming();
+  warming_.reset();
   for (ByName* set : {first_, full_}) {
     for (int i = 0; i < 2; ++i) set[i].clear();
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,8 +31,7 @@ struct ImageRequest {
 
 class ImageCache {
  public:
-  ImageCache(SDL_Renderer* renderer, const AssetPaths& assets)
-      : renderer_(renderer), assets_(assets) {}
+  ImageCache(SDL_Renderer* renderer, const AssetPaths& assets);
 
   // The image for a plain file name, its "@2x" file when highRes and that exists, to be drawn
   // at width x height pixels. A file that cannot be drawn is named once on stderr as a missing
@@ -40,7 +40,14 @@ class ImageCache {
   bool has(std::string_view name, bool highRes) const;
   // Decodes the images not loaded yet side by side: decoding is most of the start-up time.
   void loadAll(std::span<const ImageRequest> requests, bool highRes);
+  // Decodes these files, at their own size, on threads of their own, so the frame that first
+  // draws them finds them decoded. What an earlier call decoded and nothing drew is dropped:
+  // at most one list's pictures wait in memory.
+  void warm(std::span<const std::string> names, bool highRes);
   void clear();  // the renderer lost its textures
+  ~ImageCache();
+  ImageCache(const ImageCache&) = delete;
+  ImageCache& operator=(const ImageCache&) = delete;
 
  private:
   struct Entry {
@@ -56,6 +63,10 @@ class ImageCache {
 
   void load(std::span<const ImageRequest> requests, bool highRes, bool full);
   static void decode(Decoded& job);
+  static void read(Decoded& job);
+  static void reduce(Decoded& job, const SDL_Surface& full);
+  bool takeWarmed(Decoded& job);
+  void finishWarming();  // waits for the warming threads
   static void fill(Decoded& job);
   void makeTexture(Decoded& job);
   const LoadedImage& finish(Decoded& job);
@@ -66,6 +77,8 @@ class ImageCache {
   ByName first_[2];  // as first decoded, perhaps reduced
   ByName full_[2];   // at the file's size, for a reduced image drawn at another size
   std::unordered_map<std::string, Entry> byKey_;
+  struct Warming;
+  std::unique_ptr<Warming> warming_;
 };
 
 }  // namespace rt::sdl

@@ -105,6 +105,7 @@ struct Platform::State {
   Uint64 clockStart = SDL_GetPerformanceCounter();
   double msPerTick = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
   bool quit = false;
+  unsigned warmed = 0;  // the engine's last list of images to decode ahead, once taken up
   PauseReasons pauseReasons;
 
   void relayout() {
@@ -447,6 +448,11 @@ bool Platform::pumpEvents(Engine& engine, double timeoutMs) {
 }
 #else
 bool Platform::pumpEvents(Engine& engine, double timeoutMs) {
+  // Nothing moving: the time to decode what a coming screen will show.
+  if (engine.warmRequests() != state_->warmed && !engine.animating() && engine.settled()) {
+    state_->warmed = engine.warmRequests();
+    state_->images->warm(engine.imagesToWarm(), state_->view.highResolution());
+  }
   SDL_Event event;
   int got = SDL_PollEvent(&event);
   if (got == 0 && timeoutMs != 0) got = state_->wait(event, timeoutMs);
