@@ -33,14 +33,28 @@ void Painter::paint(const Group& root) {
   leaves_ = 0;
   gather(root, root.x, root.y, root.alpha);
   const std::size_t same = unchanged();
-  if (stillCount_ > same) stillCount_ = 0;
+  if (stillCount_ > same) stillCount_ = 0, stillPixels_.clear();
+  // What lies under a fade between screens stays as it is while the fade runs: composed at
+  // once, the fade's later frames find it ready.
+  std::size_t still = same;
+  Uint8 fade = 0;
+  for (std::size_t i = same; i < leaves_; ++i) {
+    if (fadesToBlack(looks_[i], fade)) {
+      still = i;
+      break;
+    }
+  }
   // Two still leaves at least: below that the copy costs what drawing them would.
-  if (same >= 2 && same > stillCount_) bakeUpTo(same);
+  if (still >= 2 && still > stillCount_) bakeUpTo(still);
   std::size_t from = 0;
   if (stillCount_ > 0) {
-    SDL_SetTextureBlendMode(still_.get(), SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer_, still_.get(), nullptr, nullptr);
-    from = stillCount_;
+    if (stillCount_ < leaves_ && fadesToBlack(looks_[stillCount_], fade) && drawStillFaded(fade)) {
+      from = stillCount_ + 1;
+    } else {
+      SDL_SetTextureBlendMode(still_.get(), SDL_BLENDMODE_NONE);
+      SDL_RenderCopy(renderer_, still_.get(), nullptr, nullptr);
+      from = stillCount_;
+    }
   }
   for (std::size_t i = from; i < leaves_; ++i) paintLeaf(looks_[i]);
   std::swap(looks_, lastLooks_);
@@ -80,6 +94,7 @@ void Painter::bakeUpTo(std::size_t count) {
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   if (!still_ || width != stillWidth_ || height != stillHeight_) {
     stillCount_ = 0;
+    faded_.reset();
     still_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
                                    width, height));
     if (!still_) return;
@@ -98,9 +113,71 @@ void Painter::bakeUpTo(std::size_t count) {
   }
   SDL_RenderSetClipRect(renderer_, &clip);
   for (std::size_t i = stillCount_; i < count; ++i) paintLeaf(looks_[i]);
+  stillPixels_.clear();
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, &clip);
   stillCount_ = count;
+}
+
+// A black rectangle over the whole content area, as the fade between screens is.
+bool Painter::fadesToBlack(const Look& look, Uint8& alpha) const {
+  if (look.kind != Node::Kind::RoundRect || look.color.r != 0 || look.color.g != 0 ||
+      look.color.b != 0 || look.borderWidth > 0) {
+    return false;
+  }
+  const auto scale = static_cast<float>(view_.scale);
+  if (look.radius * scale >= 0.5f) return false;
+  const float w = std::abs(look.width * look.scaleX), h = std::abs(look.height * look.scaleY);
+  const float left = look.ox + look.x - w / 2, top = look.oy + look.y - h / 2;
+  if (left > 0 || top > 0 || left + w < static_cast<float>(view_.contentWidth) ||
+      top + h < static_cast<float>(view_.contentHeight)) {
+    return false;
+  }
+  alpha = channel(look.alpha * look.color.a);
+  return true;
+}
+
+// The still layers darkened as the black rectangle's blend would (each channel times 255 - a,
+// over 255, rounded down), in one pass instead of a copy and then a blend of every pixel.
+bool Painter::drawStillFaded(Uint8 alpha) {
+  if (alpha == 255) return true;  // black: what the clear left
+  const int w = stillWidth_, h = stillHeight_;
+  const std::size_t row = static_cast<std::size_t>(w) * 4;
+  SDL_Rect clip;
+  SDL_RenderGetClipRect(renderer_, &clip);
+  if (stillPixels_.empty()) {
+    stillPixels_.resize(row * static_cast<std::size_t>(h));
+    const bool read = SDL_SetRenderTarget(renderer_, still_.get()) == 0 &&
+                      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888,
+                                           stillPixels_.data(), static_cast<int>(row)) == 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, &clip);
+    if (!read) {
+      stillPixels_.clear();
+      return false;
+    }
+  }
+  if (!faded_) {
+    faded_.reset(
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h));
+    if (!faded_) return false;
+    SDL_SetTextureBlendMode(faded_.get(), SDL_BLENDMODE_NONE);
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(faded_.get(), nullptr, &pixels, &pitch) != 0) return false;
+  const unsigned keep = 255u - alpha;
+  for (int y = 0; y < h; ++y) {
+    const Uint8* from = stillPixels_.data() + row * static_cast<std::size_t>(y);
+    Uint8* to = static_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(pitch) * y;
+    for (std::size_t i = 0; i < row; ++i) {
+      const unsigned v = from[i] * keep;
+      to[i] = static_cast<Uint8>((v + 1 + (v >> 8)) >> 8);  // v / 255, exactly, for v <= 65025
+    }
+  }
+  SDL_UnlockTexture(faded_.get());
+  SDL_RenderCopy(renderer_, faded_.get(), nullptr, nullptr);
+  return true;
 }
 
 void Painter::paintLeaf(const Look& look) {

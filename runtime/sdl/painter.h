@@ -38,6 +38,8 @@ class Painter {
     roundRects_.clear();
     still_.reset();
     stillCount_ = 0;
+    faded_.reset();
+    stillPixels_.clear();
   }
 
  private:
@@ -48,6 +50,8 @@ class Painter {
   void paintLeaf(const Look& look);
   std::size_t unchanged() const;  // how many leaves from the bottom look as on the last frame
   void bakeUpTo(std::size_t count);
+  bool fadesToBlack(const Look& look, Uint8& alpha) const;
+  bool drawStillFaded(Uint8 alpha);
   void paintImage(const Image& image, float ox, float oy, float alpha);
   template <class Prepare>
   void paintFitted(ImageFit fit, const LoadedImage& loaded, const SDL_FRect& dst,
@@ -74,6 +78,9 @@ class Painter {
   Owned<SDL_Texture> still_;  // the first stillCount_ leaves, composed
   std::size_t stillCount_ = 0;
   int stillWidth_ = 0, stillHeight_ = 0;
+  // For a fade over still layers: their pixels, read back once, and the frame made from them.
+  std::vector<Uint8> stillPixels_;  // empty: not read since they were last composed
+  Owned<SDL_Texture> faded_;
 };
 
 }  // namespace rt::sdl

@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "runtime/engine.h"
 #include "runtime/sdl/platform.h"
@@ -114,6 +115,39 @@ TEST_P(SdlStillLayers, AChangeAnywhereShowsAsAFreshDrawWould) {
   std::size_t differing = 0;
   for (std::size_t i = 0; i < fresh.rgb.size(); ++i) differing += reused.rgb[i] != fresh.rgb[i];
   EXPECT_EQ(differing, 0u);
+}
+
+// A fade to black over still layers, with a layer above it, as screen changes under overlays;
+// against the same fade as two half curtains, which blend pixel by pixel as drawn.
+TEST_F(SdlStillLayers, AFadeOverStillLayersDarkensThemAsTheBlendWould) {
+  auto frameAt = [&](std::initializer_list<float> alphas, bool halves) {
+    auto platform = openPlatform(*assets_);
+    EXPECT_TRUE(platform);
+    Engine engine(120, 160);
+    Scene scene(engine);
+    std::vector<rt::RoundRect*> curtain;
+    if (halves) {
+      curtain.push_back(&engine.overlays().addRoundRect(30, 80, 60, 640, 0, {0, 0, 0, 1}));
+      curtain.push_back(&engine.overlays().addRoundRect(90, 80, 60, 640, 0, {0, 0, 0, 1}));
+    } else {
+      curtain.push_back(&engine.overlays().addRoundRect(60, 80, 480, 640, 0, {0, 0, 0, 1}));
+    }
+    engine.overlays().addRoundRect(60, 20, 40, 20, 5, {0.2f, 0.9f, 0.2f, 1});  // above it
+    Frame last;
+    for (float alpha : alphas) {
+      for (rt::RoundRect* part : curtain) part->alpha = alpha;
+      auto frame = platform ? platform->captureFrame(engine) : std::nullopt;
+      EXPECT_TRUE(frame);
+      if (frame) last = *frame;
+    }
+    return last;
+  };
+  for (float alpha : {0.1f, 0.5f, 0.93f, 1.0f}) {
+    const Frame faded = frameAt({0.0f, 0.05f, 0.3f, alpha}, false);
+    const Frame blended = frameAt({alpha}, true);
+    ASSERT_FALSE(blended.rgb.empty());
+    EXPECT_TRUE(faded.rgb == blended.rgb) << "alpha " << alpha;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -71,24 +71,25 @@ class Tools:
         lines = log.read_text().split("\n") if log is not None and log.exists() else []
         return start * 1000, wall * 1000, [line.split() for line in lines if line]
 
-    def game_command(self, script_lines, window, name):
+    def game_command(self, script_lines, window, name, pace="1"):
         script = self.work / f"{name}.txt"
         script.write_text("\n".join(script_lines) + "\n")
         return [str(self.game), "--headless", "--window", window, "--data-dir",
                 str(self.work / f"boxes-{name}"), "--seed", "7", "--drive", str(script),
-                "--time-scale", "1000"]
+                "--time-scale", pace]
 
     def bare_command(self, window, frames=1, mode="layers"):
         return [str(self.bare), str(SOURCE / "assets"), window, self.font, str(frames), mode]
 
 
 def play_script(questions):
+    """A player's pace: a moment on each still screen before the tap."""
     q = bank()
     mark = "screenshot /dev/null"
-    lines = [mark, "tap start", mark]
+    lines = [mark, "wait 700", "tap start", mark]
     for entry in q[:questions]:
-        lines += [f"tap answer{entry['correctAnswer']}", "wait 100", mark, "wait 1000", mark,
-                  "tap nextButton", mark]
+        lines += ["wait 700", f"tap answer{entry['correctAnswer']}", "wait 100", mark,
+                  "wait 1000", mark, "wait 700", "tap nextButton", mark]
     return lines
 
 
@@ -150,7 +151,7 @@ def report_frames(title, figures, keys):
 
 
 def startup(tools, rounds, prefix=(), label=""):
-    game = tools.game_command(["wait 1"], "1080x1920", "startup")
+    game = tools.game_command(["wait 1"], "1080x1920", "startup", pace="1000")
     bare = tools.bare_command("1080x1920")
     tools.timed(game), tools.timed(bare)  # warm the file cache
     first = {"game": [], "bare": []}
@@ -228,7 +229,7 @@ def memory(tools, games):
             lines += [f"tap answer{entry['correctAnswer']}", "wait 1000", "tap nextButton"]
         lines += ["wait 4100", "tap text:no", "tap text:No", "expect-screen start",
                   "screenshot /dev/null"]
-    _, _, events = tools.timed(tools.game_command(lines, "1080x1920", "memory"),
+    _, _, events = tools.timed(tools.game_command(lines, "1080x1920", "memory", pace="1000"),
                                tools.work / "memory.log")
     marks = [(int(e[2]), int(e[3])) for e in events if e[0] == "M"]
     one, last = marks[0], marks[-1]

@@ -1,7 +1,7 @@
 // Preloaded into the game or the bare program by bench.py: times every frame from its first
-// clear to the end of its present, and marks the frames that read pixels back (screenshots,
-// which the benchmark uses to split a run into parts). One line per frame, written after the
-// frame, to the file named by KESTRAND_FRAME_LOG:
+// clear to the end of its present, and marks the frames that read the window's pixels back
+// (screenshots, which the benchmark uses to split a run into parts). One line per frame, written
+// after the frame, to the file named by KESTRAND_FRAME_LOG:
 //   F <end, ms on the monotonic clock> <duration ms>
 //   M <end ms> <resident KiB> <peak resident KiB>      (a marker frame)
 #include <SDL.h>
@@ -66,7 +66,7 @@ int SDL_RenderReadPixels(SDL_Renderer* renderer, const SDL_Rect* rect, Uint32 fo
     real = reinterpret_cast<int (*)(SDL_Renderer*, const SDL_Rect*, Uint32, void*, int)>(
         dlsym(RTLD_NEXT, "SDL_RenderReadPixels"));
   }
-  marked = 1;
+  if (SDL_GetRenderTarget(renderer) == nullptr) marked = 1;  // the window's pixels, not a texture's
   return real(renderer, rect, format, pixels, pitch);
 }
 
