@@ -32,13 +32,13 @@ void Painter::paint(const Group& root) {
   if (!shown) return;
   leaves_ = 0;
   gather(root, root.x, root.y, root.alpha);
-  const std::size_t same = unchanged();
+  const std::size_t same = composes_ ? unchanged() : 0;
   if (stillCount_ > same) stillCount_ = 0, stillPixels_.clear();
   // What lies under a fade between screens stays as it is while the fade runs: composed at
   // once, the fade's later frames find it ready.
   std::size_t still = same;
   Uint8 fade = 0;
-  for (std::size_t i = same; i < leaves_; ++i) {
+  for (std::size_t i = same; composes_ && i < leaves_; ++i) {
     if (fadesToBlack(looks_[i], fade)) {
       still = i;
       break;

@@ -29,7 +29,8 @@ class Painter {
         images_(images),
         texts_(texts),
         roundRects_(renderer),
-        scaled_(renderer) {}
+        scaled_(renderer),
+        composes_(drawsInSoftware(renderer)) {}
 
   void paint(const Group& root);  // clears to black; does not present
   void endFrame() { scaled_.endFrame(); }
@@ -63,6 +64,10 @@ class Painter {
   static void setScaleMode(SDL_Texture* texture, int width, int height, double toWidth,
                            double toHeight);
   std::pair<int, int> pixelSize(const Image& image) const;  // the pixels it covers
+  static bool drawsInSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  }
 
   SDL_Renderer* renderer_;
   const Viewport& view_;
@@ -78,6 +83,9 @@ class Painter {
   Owned<SDL_Texture> still_;  // the first stillCount_ leaves, composed
   std::size_t stillCount_ = 0;
   int stillWidth_ = 0, stillHeight_ = 0;
+  // Only the software renderer gains: a GPU blends a layer for next to nothing, and reading its
+  // pixels back would stall it.
+  bool composes_;
   // For a fade over still layers: their pixels, read back once, and the frame made from them.
   std::vector<Uint8> stillPixels_;  // empty: not read since they were last composed
   Owned<SDL_Texture> faded_;

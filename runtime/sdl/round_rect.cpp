@@ -33,6 +33,12 @@ std::uint64_t colorKey(SDL_Color c) {
 
 }  // namespace
 
+RoundRectFill::RoundRectFill(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info;
+  software_ =
+      SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 void RoundRectFill::makeShape(const SDL_FRect& rect, float radius, SDL_Color color) {
   // Enough segments per quarter circle that the facets stay under a pixel or so.
   segments_ = std::clamp(static_cast<int>(std::ceil(radius / 3)), 2, 24);
@@ -131,6 +137,11 @@ void RoundRectFill::draw(const SDL_FRect& rect, float radius, SDL_Color color) {
     return;
   }
   makeShape(rect, radius, color);
+  if (!software_) {
+    drawShape(vertices_, feather_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND,
+              SDL_BLENDMODE_BLEND);
+    return;
+  }
   // Rim points in whole pixels: `inner(k, i)` is point i of corner k (0 top right, 1 bottom
   // right, 2 bottom left, 3 top left), each running clockwise.
   const int perCorner = segments_ + 1;

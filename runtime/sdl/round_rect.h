@@ -16,7 +16,7 @@ namespace rt::sdl {
 
 class RoundRectFill {
  public:
-  explicit RoundRectFill(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit RoundRectFill(SDL_Renderer* renderer);
 
   // Corners of `radius` pixels, at most half the shorter side; 0 gives a plain rectangle.
   void draw(const SDL_FRect& rect, float radius, SDL_Color color);
@@ -49,6 +49,7 @@ class RoundRectFill {
   static SDL_Texture* find(std::vector<Cached>& cache, std::uint64_t key, std::uint64_t use);
 
   SDL_Renderer* renderer_;
+  bool software_;     // a GPU fills the fan itself for next to nothing
   int segments_ = 0;  // per corner
   // The fan and the rim strip; kept between draws, so a still frame allocates nothing.
   std::vector<SDL_Vertex> vertices_;
