@@ -73,10 +73,11 @@ void QuestionScreen::showAnswers() {
                                    layout::kAnswerHeight);
     button.name = "answer" + std::to_string(slot);
     const bool right = slot == entry_.correctAnswer;
+    addMark(slot, right);
     tap(button, {.press =
-                     [this, slot, right](rt::Node& answer) {
+                     [this, i, right](rt::Node& answer) {
                        answer.color = right ? kGreen : kRed;
-                       markAnswer(slot, right);
+                       if (marks_[i]) marks_[i]->visible = true;
                      },
                  .release = [this, slot] { answer(slot); }});
     answers_[i] = button;
@@ -137,15 +138,16 @@ void QuestionScreen::removeAnswer(int slot) {
   if (marks_[i]) marks_[i]->discard();
 }
 
-// Just left of the plate, so colour is not the only cue.
-void QuestionScreen::markAnswer(int slot, bool right) {
-  const std::size_t i = static_cast<std::size_t>(slot - 1);
-  if (marks_[i]) return;
+// Just left of the plate, so colour is not the only cue; hidden until the answer is pressed.
+void QuestionScreen::addMark(int slot, bool right) {
   const float margin = (game_.w - layout::kAnswerWidth) / 2;
   const float size = std::min(kMarkSize, margin - 2 * kMarkGap);
   if (size <= 0) return;
-  marks_[i] = view().addImage(right ? "check.png" : "cross.png", margin - kMarkGap - size / 2,
-                              layout::answerY(game_.h, slot), size, size);
+  auto& mark = view().addImage(right ? "check.png" : "cross.png", margin - kMarkGap - size / 2,
+                               layout::answerY(game_.h, slot), size, size);
+  mark.visible = false;
+  mark.preload = true;
+  marks_[static_cast<std::size_t>(slot - 1)] = mark;
 }
 
 void QuestionScreen::setAnswersEnabled(bool enabled) {

@@ -39,7 +39,7 @@ class QuestionScreen final : public GameScreen {
   void showQuestion();
   void showAnswers();
   void answer(int slot);
-  void markAnswer(int slot, bool right);
+  void addMark(int slot, bool right);
 
   RewardPrompt& prompt_;
   const QuestionEntry& entry_;

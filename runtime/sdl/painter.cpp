@@ -200,7 +200,10 @@ void Painter::collectUnloaded(const Group& group, float alpha) {
   for (const auto& child : group.children()) {
     const Node& node = *child;
     const float shown = alpha * node.alpha;
-    if (node.discarded() || !node.visible || shown <= 0) continue;
+    if (node.discarded()) continue;
+    const bool preloaded =
+        node.kind() == Node::Kind::Image && static_cast<const Image&>(node).preload;
+    if ((!node.visible || shown <= 0) && !preloaded) continue;
     if (node.kind() == Node::Kind::Group) {
       collectUnloaded(static_cast<const Group&>(node), shown);
     } else if (node.kind() == Node::Kind::Image) {
