@@ -39,8 +39,8 @@ if(_font_count EQUAL 0)
   message(FATAL_ERROR "no font faces found in app/fonts.h")
 endif()
 
-# The assets go where an installed game keeps them, so start-up finds them as it would there.
-set(_assets_at ${CMAKE_INSTALL_PREFIX}/share/kestrand/assets)
+# The assets go beside the program (SDL's base path is / in a browser), where start-up looks.
+set(_assets_at /assets)
 file(GLOB _asset_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*.*)
 
 set(_web ${CMAKE_SOURCE_DIR}/runtime/web)
