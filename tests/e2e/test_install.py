@@ -1,6 +1,7 @@
 """The installed game: `cmake --install` lays out every file, the installed binary plays from
 anywhere, the desktop files validate and `cpack -G DEB` makes a package lintian accepts."""
 import gzip
+import json
 import os
 import re
 import shutil
@@ -120,6 +121,25 @@ class Installed(unittest.TestCase):
         self.assertEqual((source / "packaging" / "icons" / "icon.svg").read_bytes(),
                          (source / "assets" / "src" / "icon.svg").read_bytes(),
                          "run tools/assets/icons.sh")
+
+
+class InstallDirectories(unittest.TestCase):
+    def test_the_binary_goes_where_cmake_install_bindir_says_and_still_finds_its_assets(self):
+        cases = [("bin", "../share/kestrand/assets", "misc"),
+                 ("games", "../share/kestrand/assets", "games"),
+                 ("lib/kestrand/bin", "../../../share/kestrand/assets", "misc")]
+        for bindir, assets_from_bin, section in cases:
+            build = Path(tempfile.mkdtemp(prefix="kestrand-bindir-"))
+            done = run(["cmake", "-S", e2e.SOURCE_DIR, "-B", str(build), "-DBUILD_TESTING=OFF",
+                        f"-DCMAKE_INSTALL_BINDIR={bindir}", "-DCMAKE_INSTALL_PREFIX=/usr"])
+            self.assertEqual(done.returncode, 0, done.stderr)
+            rules = (build / "cmake_install.cmake").read_text()
+            self.assertIn(f'"${{CMAKE_INSTALL_PREFIX}}/{bindir}" TYPE EXECUTABLE', rules, bindir)
+            commands = json.loads((build / "compile_commands.json").read_text())
+            main = next(c["command"] for c in commands if c["file"].endswith("app/main.cpp"))
+            self.assertIn(f'KESTRAND_ASSETS_FROM_BINARY=\\"{assets_from_bin}\\"', main, bindir)
+            self.assertIn(f'set(CPACK_DEBIAN_PACKAGE_SECTION "{section}")',
+                          (build / "CPackConfig.cmake").read_text(), bindir)
 
 
 @unittest.skipUnless(shutil.which("cpack") and shutil.which("dpkg-deb"), "cpack or dpkg missing")
