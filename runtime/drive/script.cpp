@@ -15,6 +15,7 @@
 #include "runtime/drive/frame_clock.h"
 #include "runtime/drive/target.h"
 #include "runtime/loop.h"
+#include "runtime/printable.h"
 
 namespace rt::drive {
 namespace {
@@ -212,7 +213,7 @@ int runLines(Engine& engine, Backend& backend, std::istream& script, const Optio
   try {
     if (!runner.start()) return 0;
   } catch (const DriveError& error) {
-    diag(std::string("drive: ") + error.what());
+    diag(std::string("drive: ") + withoutControlBytes(error.what()));
     return 1;
   }
   std::string line;
@@ -222,7 +223,8 @@ int runLines(Engine& engine, Backend& backend, std::istream& script, const Optio
       const auto command = parseLine(line);
       if (command && !runner.run(*command)) return 0;
     } catch (const DriveError& error) {
-      diag("drive line " + std::to_string(number) + ": " + error.what());
+      // A script line may hold any bytes; none of them reaches the terminal as a control.
+      diag("drive line " + std::to_string(number) + ": " + withoutControlBytes(error.what()));
       return 1;
     }
   }

@@ -146,6 +146,7 @@ TEST_F(DriveTest, RunsEveryCommandAndNamesTheLineThatFails) {
       {"goto locked\nexpect-screen locked", 1,
        line(1, "cannot go to \"locked\" now: it opens after a question")},
       {"wait 0\n" + std::string(70000, 'x'), 1, line(2, "longer than 65536 bytes")},
+      {"tap \x1b[2J\x07", 1, line(1, "no object named \"\\x1B[2J\\x07\" on show")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
