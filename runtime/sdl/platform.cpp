@@ -51,6 +51,8 @@ void setHints(const PlatformOptions& options) {
   // One kind of input only: a touchscreen arrives as mouse events, a mouse never as fingers.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // Android's Back button arrives as a key (AC Back), which the game binds, instead of ending it.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (!options.windowClass.empty()) {
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.windowClass.c_str(), 0);
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.windowClass.c_str(), 0);
@@ -343,6 +345,8 @@ std::unique_ptr<Platform> Platform::open(const PlatformOptions& options, std::st
   }
   state->libraries.ttf = true;
   setWindowIcon(state->window.get(), options.iconPng);
+  // Keys only: no text is typed, so an input method must not take the letter keys for itself.
+  SDL_StopTextInput();
 
   State& s = *state;
   const std::string_view driver = SDL_GetCurrentVideoDriver();
