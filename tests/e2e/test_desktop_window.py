@@ -21,8 +21,16 @@ class XClassHint(ctypes.Structure):
     _fields_ = [("res_name", ctypes.c_char_p), ("res_class", ctypes.c_char_p)]
 
 
+# Xlib's own handler ends the process on an X error (a window gone under our feet): count them.
+X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+x_errors = []
+on_x_error = X_ERROR_HANDLER(lambda display, event: x_errors.append(event) or 0)
+
+
 def xlib():
     x = ctypes.cdll.LoadLibrary(X11)
+    x.XSetErrorHandler.argtypes = [X_ERROR_HANDLER]
+    x.XSetErrorHandler(on_x_error)
     ulong, ptr = ctypes.c_ulong, ctypes.c_void_p
     x.XOpenDisplay.restype = ptr
     x.XOpenDisplay.argtypes = [ctypes.c_char_p]
@@ -38,6 +46,9 @@ def xlib():
                                      ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ulong),
                                      ctypes.POINTER(ulong), ctypes.POINTER(ptr)]
     x.XFree.argtypes = [ptr]
+    x.XUnmapWindow.argtypes = [ptr, ulong]
+    x.XMapWindow.argtypes = [ptr, ulong]
+    x.XFlush.argtypes = [ptr]
     x.XCloseDisplay.argtypes = [ptr]
     return x
 
@@ -71,7 +82,8 @@ class DesktopWindow(unittest.TestCase):
         read, write = os.pipe()
         self.server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten",
-             "tcp"], pass_fds=(write,), stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+             "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            stdin=subprocess.DEVNULL)
         os.close(write)
         number = b""
         while not number.endswith(b"\n"):
@@ -80,10 +92,17 @@ class DesktopWindow(unittest.TestCase):
                 break
             number += chunk
         os.close(read)
-        self.addCleanup(self.server.wait)
-        self.addCleanup(self.server.terminate)
+        self.addCleanup(self.stop_server)
         self.display = ":" + number.decode().strip()
         self.work = Path(tempfile.mkdtemp(prefix="kestrand-xwindow-"))
+
+    def stop_server(self):
+        self.server.terminate()
+        try:
+            self.server.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.server.kill()
+            self.server.wait()
 
     def start(self, script):
         (self.work / "script.txt").write_text("\n".join(script) + "\n")
@@ -94,22 +113,23 @@ class DesktopWindow(unittest.TestCase):
             cwd=self.work, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
             stdin=subprocess.DEVNULL)
 
+    def find_window(self, x, display, game):
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline and game.poll() is None:
+            for window in top_windows(x, display):
+                hint = XClassHint()
+                if x.XGetClassHint(display, window, ctypes.byref(hint)) and \
+                        hint.res_class == APP_ID:
+                    return window, hint.res_name
+            time.sleep(0.05)
+        self.fail("no window of class " + APP_ID.decode())
+
     def test_the_window_has_the_menu_entrys_class_the_icon_and_the_name(self):
         game = self.start(["wait 3000"])
         x = xlib()
         display = x.XOpenDisplay(self.display.encode())
         self.assertTrue(display)
-        found = None
-        deadline = time.monotonic() + 20
-        while found is None and time.monotonic() < deadline and game.poll() is None:
-            for window in top_windows(x, display):
-                hint = XClassHint()
-                if x.XGetClassHint(display, window, ctypes.byref(hint)) and \
-                        hint.res_class == APP_ID:
-                    found = (window, hint.res_name)
-            time.sleep(0.1)
-        self.assertIsNotNone(found, "no window of class " + APP_ID.decode())
-        window, name = found
+        window, name = self.find_window(x, display, game)
         self.assertEqual(name, APP_ID)
         title, _ = property_bytes(x, display, window, b"_NET_WM_NAME", 1)
         self.assertEqual(title, b"Kestrand Trivia")
@@ -123,6 +143,23 @@ class DesktopWindow(unittest.TestCase):
         self.assertGreater(len({longs[i] for i in range(2, count)}), 50, "a picture, not a fill")
         x.XCloseDisplay(display)
         out, err = game.communicate(timeout=60)
+        self.assertEqual(game.returncode, 0, err)
+
+    def test_a_window_taken_off_the_screen_stands_still_until_it_is_back(self):
+        # Unmapped by another client as soon as it shows, mapped again 2.5 s later: keys pressed
+        # meanwhile do nothing, and the game goes on once it is back.
+        game = self.start(["wait 1000", "key Return", "expect-screen start", "wait 2500",
+                           "key Return", "expect-screen ques1"])
+        x = xlib()
+        display = x.XOpenDisplay(self.display.encode())
+        window, _ = self.find_window(x, display, game)
+        x.XUnmapWindow(display, window)
+        x.XFlush(display)
+        time.sleep(2.5)
+        x.XMapWindow(display, window)
+        x.XFlush(display)
+        out, err = game.communicate(timeout=60)
+        x.XCloseDisplay(display)
         self.assertEqual(game.returncode, 0, err)
 
     def test_f11_and_alt_enter_take_the_window_to_full_screen(self):
