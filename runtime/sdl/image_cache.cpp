@@ -288,10 +288,16 @@ void ImageCache::load(std::span<const ImageRequest> requests, bool highRes, bool
         std::any_of(jobs.begin(), jobs.end(), [&](const auto& j) { return j.key == job.key; });
     if (!byKey_.contains(job.key) && !queued) jobs.push_back(std::move(job));
   }
-  finishWarming();
+  // Waits for the pictures decoded ahead only when this load wants one of them (their names
+  // are fixed before the threads start; the threads write only the pictures).
+  const bool wanted = warming_ && std::any_of(jobs.begin(), jobs.end(), [&](const Decoded& job) {
+                        return std::any_of(warming_->jobs.begin(), warming_->jobs.end(),
+                                           [&](const Decoded& w) { return w.file == job.file; });
+                      });
+  if (wanted) finishWarming();
   std::vector<Decoded*> fresh;
   for (Decoded& job : jobs) {
-    if (!takeWarmed(job)) fresh.push_back(&job);
+    if (!wanted || !takeWarmed(job)) fresh.push_back(&job);
   }
 #ifdef __EMSCRIPTEN__
   std::vector<std::filesystem::path> files;

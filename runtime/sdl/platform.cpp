@@ -29,6 +29,8 @@
 namespace rt::sdl {
 namespace {
 
+constexpr double kWarmAfterMs = 150;
+
 // Shuts down what was started, after every object made with it is gone.
 struct Libraries {
   bool sdl = false, image = false, ttf = false;
@@ -107,7 +109,8 @@ struct Platform::State {
   Uint64 clockStart = SDL_GetPerformanceCounter();
   double msPerTick = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
   bool quit = false;
-  unsigned warmed = 0;  // the engine's last list of images to decode ahead, once taken up
+  unsigned warmed = 0;     // the engine's last list of images to decode ahead, once taken up
+  double stillSince = -1;  // when the picture was last seen still with a list waiting; -1: not
   PauseReasons pauseReasons;
 
   void relayout() {
@@ -452,10 +455,25 @@ bool Platform::pumpEvents(Engine& engine, double timeoutMs) {
 }
 #else
 bool Platform::pumpEvents(Engine& engine, double timeoutMs) {
-  // Nothing moving: the time to decode what a coming screen will show.
-  if (engine.warmRequests() != state_->warmed && !engine.animating() && engine.settled()) {
-    state_->warmed = engine.warmRequests();
-    state_->images->warm(engine.imagesToWarm(), state_->view.highResolution());
+  // A screen drawn and still for a moment (no player taps sooner): the time to decode what a
+  // coming screen will show. Sooner, it would only compete with this screen's own start.
+  State& s = *state_;
+  if (engine.warmRequests() != s.warmed) {
+    if (engine.animating() || !engine.settled() || engine.dirty()) {
+      s.stillSince = -1;
+    } else if (s.stillSince < 0) {
+      s.stillSince = nowMs();
+    }
+    if (s.stillSince >= 0) {
+      const double left = s.stillSince + kWarmAfterMs - nowMs();
+      if (left <= 1) {  // a wait may end a millisecond early
+        s.warmed = engine.warmRequests();
+        s.stillSince = -1;
+        s.images->warm(engine.imagesToWarm(), s.view.highResolution());
+      } else if (timeoutMs < 0 || timeoutMs > left) {
+        timeoutMs = left;  // wake to start it
+      }
+    }
   }
   SDL_Event event;
   int got = SDL_PollEvent(&event);

@@ -71,7 +71,12 @@ class SdlDecodeAhead : public testing::TestWithParam<Case> {
     Engine engine(200, 300);
     if (ahead) {
       engine.warmImages({"art.png", "absent.png"});
-      platform->pumpEvents(engine, 0);  // still: the decoding starts
+      // Drawn (as a frame would leave it) and still for a moment: the decoding starts.
+      for (int i = 0; i < 2; ++i) {
+        engine.clearDirty();
+        platform->pumpEvents(engine, 200);  // wakes when it is time
+      }
+      engine.markDirty();
     }
     GetParam().draw(engine.overlays());
     auto frame = platform->captureFrame(engine);
