@@ -2,6 +2,7 @@
 // A backend feeds it touches and the time and draws root() whenever dirty() says so.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -57,6 +58,8 @@ class Engine {
   void pause();
   void resume();
   bool paused() const { return paused_; }
+  // The source clock as of the last advance (the game clock is behind it by the time paused).
+  double sourceNow() const { return std::max(lastSource_, scheduler_.now() + pausedTotal_); }
   // Runs `handler` as an event handler: screen changes it asks for, and the release of what it
   // discarded, happen once the outermost handler has returned.
   void run(const std::function<void()>& handler);

@@ -18,7 +18,7 @@ FrameClock::FrameClock(Engine& engine, Backend& backend, double timeScale)
     : engine_(engine),
       backend_(backend),
       timeScale_(timeScale > 0 ? timeScale : 0),
-      now_(engine.scheduler().now()),
+      now_(engine.sourceNow()),
       wallDue_(backend.nowMs()) {}
 
 bool FrameClock::pass(double ms) {

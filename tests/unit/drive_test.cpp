@@ -565,6 +565,11 @@ TEST_F(DriveTest, KeysAndWindowChangesGoThroughTheBackendsQueue) {
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(keys, (std::vector<std::string>{"4", "q+shift", "6"})) << "none while minimised";
   EXPECT_FALSE(engine.paused());
+  // A later run goes on from the game's own time, five seconds behind the clocks it was given.
+  const double before = engine.scheduler().now();
+  outcome = drive("wait 100\n");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_NEAR(engine.scheduler().now() - before, 100, 1e-6);
 
   for (const char* bad : {"window", "window close", "key"}) {
     outcome = drive(std::string(bad) + "\n");
