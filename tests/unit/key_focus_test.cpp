@@ -9,20 +9,12 @@
 #include <vector>
 
 #include "runtime/keys.h"
+#include "tests/unit/built_screen.h"
 
 namespace {
 
 using rt::Key;
 using rt::TouchPhase;
-
-class BuiltScreen : public rt::Screen {
- public:
-  explicit BuiltScreen(std::function<void(rt::Screen&)> build) : build_(std::move(build)) {}
-  void create() override { build_(*this); }
-
- private:
-  std::function<void(rt::Screen&)> build_;
-};
 
 class KeyFocusTest : public testing::Test {
  protected:
@@ -32,10 +24,7 @@ class KeyFocusTest : public testing::Test {
   rt::Group* view = nullptr;
 
   void SetUp() override {
-    engine.screens().add("only", [this] {
-      return std::make_unique<BuiltScreen>([this](rt::Screen& s) { view = &s.view(); });
-    });
-    engine.run([&] { engine.screens().goTo("only"); });
+    testing_support::showOnly(engine, [this](rt::Screen& s) { view = &s.view(); });
     engine.advance(0);
     ASSERT_NE(view, nullptr);
   }

@@ -10,30 +10,13 @@
 #include "runtime/headless_backend.h"
 #include "runtime/loop.h"
 #include "runtime/window_change.h"
+#include "tests/unit/built_screen.h"
 
 namespace {
 
 using rt::WindowChange;
 
-class BuiltScreen : public rt::Screen {
- public:
-  explicit BuiltScreen(std::function<void(rt::Screen&)> build) : build_(std::move(build)) {}
-  void create() override { build_(*this); }
-
- private:
-  std::function<void(rt::Screen&)> build_;
-};
-
-class PauseTest : public testing::Test {
- protected:
-  rt::Engine engine{800, 1423};
-  rt::HeadlessBackend backend{rt::Viewport::fit(800, 1423, 1080, 1920), testing::TempDir()};
-
-  void show(std::function<void(rt::Screen&)> build) {
-    engine.screens().add("only", [build] { return std::make_unique<BuiltScreen>(build); });
-    engine.run([&] { engine.screens().goTo("only"); });
-  }
-};
+class PauseTest : public testing_support::OneScreenTest {};
 
 TEST_F(PauseTest, MinimisedTheLoopSleepsAndEverythingGoesOnFromWhereItStood) {
   rt::Image* moving = nullptr;
