@@ -16,6 +16,10 @@ from pathlib import Path
 BINARY = None
 SOURCE_DIR = None
 
+# How long one run of the game may take before it counts as hung: generous, since a sanitizer
+# build on a busy two-core machine runs many times slower (CTest's own limit stays above it).
+HANG_GUARD_SECONDS = 300
+
 
 @dataclass
 class Run:
@@ -38,7 +42,8 @@ class Run:
         return json.loads((self.work_dir / name).read_text())
 
 
-def run_game(script, data_dir=None, args=(), time_scale="0", timeout=300, env=None):
+def run_game(script, data_dir=None, args=(), time_scale="0", timeout=HANG_GUARD_SECONDS,
+             env=None):
     """Runs the game with `script` (a list of lines or a string) under --drive --headless.
 
     Relative file names in the script (screenshots, dumps) land in the run's work_dir.

@@ -19,7 +19,7 @@ def write_bank(questions):
 
 def check(path):
     return subprocess.run([e2e.BINARY, "--check-bank", str(path)], capture_output=True,
-                          text=True, timeout=60, stdin=subprocess.DEVNULL)
+                          text=True, timeout=e2e.HANG_GUARD_SECONDS, stdin=subprocess.DEVNULL)
 
 
 class CheckBank(unittest.TestCase):

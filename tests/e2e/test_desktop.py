@@ -15,8 +15,8 @@ OPTIONS = ("--data-dir", "--assets", "--bank", "--window", "--headless", "--mute
 
 
 def run_binary(*args):
-    return subprocess.run([e2e.BINARY, *args], capture_output=True, text=True, timeout=60,
-                          stdin=subprocess.DEVNULL)
+    return subprocess.run([e2e.BINARY, *args], capture_output=True, text=True,
+                          timeout=e2e.HANG_GUARD_SECONDS, stdin=subprocess.DEVNULL)
 
 
 def walk(node):
@@ -67,7 +67,7 @@ class CommandLine(unittest.TestCase):
         done = subprocess.run(
             [e2e.BINARY, "--headless", f"--data-dir={work / 'data'}", "--drive=script.txt",
              "--time-scale=0", "--window=540x960", "--seed=7", "--platform=Android"],
-            cwd=work, env=env, capture_output=True, text=True, timeout=120,
+            cwd=work, env=env, capture_output=True, text=True, timeout=e2e.HANG_GUARD_SECONDS,
             stdin=subprocess.DEVNULL)
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(done.stdout.splitlines()[:6], FIRST_LAUNCH)

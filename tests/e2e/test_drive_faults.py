@@ -12,7 +12,7 @@ from kestrand_e2e import run_game
 
 class DriveFaults(unittest.TestCase):
     def assert_line_fails(self, script, number, what):
-        run = run_game(script, timeout=60)
+        run = run_game(script)
         self.assertEqual(run.returncode, 1, run.stderr)
         said = [d for d in run.diagnostics() if d.startswith(f"drive line {number}: ")]
         self.assertEqual(len(said), 1, run.stderr)
@@ -47,8 +47,8 @@ class DriveFaults(unittest.TestCase):
                 data = tempfile.mkdtemp(prefix="kestrand-data-")
                 done = subprocess.run(
                     [e2e.BINARY, "--headless", "--data-dir", data, "--drive", script,
-                     "--time-scale", "0"], capture_output=True, text=True, timeout=60,
-                    stdin=subprocess.DEVNULL)
+                     "--time-scale", "0"], capture_output=True, text=True,
+                    timeout=e2e.HANG_GUARD_SECONDS, stdin=subprocess.DEVNULL)
                 self.assertEqual(done.returncode, 1, done.stderr)
                 errors = [l for l in done.stderr.splitlines() if "drive" in l]
                 self.assertEqual(len(errors), 1, done.stderr)

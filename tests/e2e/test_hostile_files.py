@@ -40,7 +40,7 @@ class HostileBoxes(unittest.TestCase):
         os.symlink("/dev/zero", data / "removes.json")  # once read until memory ran out
         with open(data / "hints.json", "wb") as f:
             f.truncate(100 * 1024 * 1024)  # a box is a few bytes
-        run = run_game(["expect-screen start"], data_dir=data, timeout=60)
+        run = run_game(["expect-screen start"], data_dir=data)
         self.assertEqual(run.returncode, 0, run.stderr)
         self.assertEqual(run.stdout[:6], FRESH)
         for name, what in (("skips", "a pipe"), ("removes", "a device"), ("hints", "bytes")):
@@ -140,7 +140,7 @@ class HostileBanks(unittest.TestCase):
 
     def check(self, path):
         return subprocess.run([e2e.BINARY, "--check-bank", str(path)], capture_output=True,
-                              text=True, timeout=60, stdin=subprocess.DEVNULL)
+                              text=True, timeout=e2e.HANG_GUARD_SECONDS, stdin=subprocess.DEVNULL)
 
     def test_numbers_past_a_double_are_listed_as_faults_at_check_and_at_start(self):
         bank = (Path(e2e.SOURCE_DIR) / "data" / "questions.json").read_text()

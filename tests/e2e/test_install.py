@@ -27,7 +27,7 @@ def png_size(path):
 
 def run(command, **kwargs):
     return subprocess.run(command, capture_output=True, text=True, stdin=subprocess.DEVNULL,
-                          timeout=300, **kwargs)
+                          timeout=e2e.HANG_GUARD_SECONDS, **kwargs)
 
 
 def play_question_one(binary):

@@ -38,7 +38,7 @@ class PlayScript(unittest.TestCase):
             stand_in(self.bin, "pkg-config", "exit 1")
         env = dict(os.environ, PATH=f"{self.bin}:{os.environ['PATH']}")
         done = subprocess.run(["bash", str(self.tree / "scripts" / "play.sh"), *args], env=env,
-                              capture_output=True, text=True, timeout=60,
+                              capture_output=True, text=True, timeout=e2e.HANG_GUARD_SECONDS,
                               stdin=subprocess.DEVNULL)
         return done, self.log.read_text().splitlines()
 

@@ -127,7 +127,7 @@ class CommandLineAndFaults(unittest.TestCase):
         env.pop("WAYLAND_DISPLAY", None)
         env.pop("SDL_VIDEODRIVER", None)
         done = subprocess.run([e2e.BINARY, "--data-dir", tempfile.mkdtemp()], env=env,
-                              capture_output=True, text=True, timeout=60,
+                              capture_output=True, text=True, timeout=e2e.HANG_GUARD_SECONDS,
                               stdin=subprocess.DEVNULL)
         self.assertEqual(done.returncode, 2)
         self.assertIn("--headless", done.stderr)

@@ -21,7 +21,7 @@ class RealWindow(unittest.TestCase):
             ["xvfb-run", "-a", "-s", "-screen 0 1600x1600x24", e2e.BINARY, "--window", window,
              "--data-dir", str(work / "data"), "--drive", str(work / "script.txt"),
              "--time-scale", "0"],
-            cwd=work, env=env, capture_output=True, text=True, timeout=120,
+            cwd=work, env=env, capture_output=True, text=True, timeout=e2e.HANG_GUARD_SECONDS,
             stdin=subprocess.DEVNULL)
         return done, work
 
