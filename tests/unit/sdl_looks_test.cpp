@@ -6,30 +6,17 @@
 #include <climits>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "runtime/engine.h"
 #include "runtime/sdl/platform.h"
+#include "tests/unit/sdl_canvas.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using rt::Color;
 using rt::sdl::Frame;
-using rt::sdl::Platform;
-
-std::unique_ptr<Platform> openPlatform(int width, int height, const fs::path& assets) {
-  rt::sdl::PlatformOptions options;
-  options.headless = true;
-  options.window = std::pair{width, height};
-  options.assetsDir = assets;
-  options.fonts = {{"marker felt", "Comic Neue:bold"}, {"arial", "Liberation Sans"}};
-  std::string error;
-  auto platform = Platform::open(options, error);
-  EXPECT_TRUE(platform) << error;
-  return platform;
-}
 
 std::array<int, 3> rgb(const Frame& frame, int x, int y) {
   const auto p = frame.pixel(x, y);
@@ -64,49 +51,25 @@ Box boxOf(const Frame& frame, Test test) {
   return box;
 }
 
-class SdlLooks : public testing::Test {
+class SdlLooks : public testing_support::SdlCanvasTest<SdlLooks> {
+ public:
+  static inline const testing_support::FontPatterns kFonts{{"marker felt", "Comic Neue:bold"},
+                                                           {"arial", "Liberation Sans"}};
+
  protected:
   static void SetUpTestSuite() {
-    std::random_device seed;
-    assets_ =
-        new fs::path(fs::temp_directory_path() / ("kestrand_sdl_looks_" + std::to_string(seed())));
-    fs::create_directories(*assets_);
+    makeAssets("kestrand_sdl_looks");
     // Art twice as wide as high in four bands, drawn and saved by the backend itself.
-    auto platform = openPlatform(40, 20, *assets_);
+    auto platform = testing_support::openHeadless(40, 20, assets(), kFonts);
     ASSERT_TRUE(platform);
     platform->setContentSize(40, 20);
     rt::Engine engine(40, 20);
     const Color bands[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}};
     for (int i = 0; i < 4; ++i)
       engine.overlays().addRoundRect(5 + 10.0f * i, 10, 10, 20, 0, bands[i]);
-    ASSERT_TRUE(platform->writeScreenshot(engine, *assets_ / "bands.png"));
+    ASSERT_TRUE(platform->writeScreenshot(engine, assets() / "bands.png"));
   }
-  static void TearDownTestSuite() {
-    fs::remove_all(*assets_);
-    delete assets_;
-  }
-
-  void open(int pixelW, int pixelH, int contentW, int contentH) {
-    platform.reset();
-    platform = openPlatform(pixelW, pixelH, *assets_);
-    ASSERT_TRUE(platform);
-    platform->setContentSize(contentW, contentH);
-    engine =
-        std::make_unique<rt::Engine>(static_cast<float>(contentW), static_cast<float>(contentH));
-  }
-  Frame shot() {
-    auto frame = platform->captureFrame(*engine);
-    EXPECT_TRUE(frame);
-    return frame ? *frame : Frame{};
-  }
-  rt::Group& layer() { return engine->overlays(); }
-
-  static fs::path* assets_;
-  std::unique_ptr<Platform> platform;
-  std::unique_ptr<rt::Engine> engine;
 };
-
-fs::path* SdlLooks::assets_ = nullptr;
 
 TEST_F(SdlLooks, FittedArtKeepsItsShapeInsideItsRectangle) {
   constexpr std::array<int, 3> red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255},

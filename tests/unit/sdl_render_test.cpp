@@ -9,11 +9,11 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "runtime/engine.h"
 #include "runtime/sdl/platform.h"
+#include "tests/unit/sdl_canvas.h"
 
 namespace {
 
@@ -21,21 +21,6 @@ namespace fs = std::filesystem;
 using rt::Color;
 using rt::Engine;
 using rt::sdl::Frame;
-using rt::sdl::Platform;
-
-std::unique_ptr<Platform> openPlatform(int width, int height, const fs::path& assets) {
-  rt::sdl::PlatformOptions options;
-  options.headless = true;
-  options.window = std::pair{width, height};
-  options.assetsDir = assets;
-  options.fonts = {{"marker felt", "Comic Neue:bold"},
-                   {"chalkduster", "Humor Sans"},
-                   {"arial", "Liberation Sans"}};
-  std::string error;
-  auto platform = Platform::open(options, error);
-  EXPECT_TRUE(platform) << error;
-  return platform;
-}
 
 int brightness(const Frame& frame, int x, int y) {
   const auto p = frame.pixel(x, y);
@@ -80,7 +65,7 @@ Ink inkOf(const Frame& frame) {
 // Draws one pixel per content unit and saves the frame as a PNG fixture.
 void savePattern(const fs::path& png, int width, int height,
                  const std::function<Color(int, int)>& colorAt) {
-  auto platform = openPlatform(width, height, png.parent_path());
+  auto platform = testing_support::openHeadless(width, height, png.parent_path());
   ASSERT_TRUE(platform);
   platform->setContentSize(width, height);
   Engine engine(static_cast<float>(width), static_cast<float>(height));
@@ -92,51 +77,28 @@ void savePattern(const fs::path& png, int width, int height,
   ASSERT_TRUE(platform->writeScreenshot(engine, png));
 }
 
-class SdlRender : public testing::Test {
+class SdlRender : public testing_support::SdlCanvasTest<SdlRender> {
+ public:
+  static inline const testing_support::FontPatterns kFonts{{"marker felt", "Comic Neue:bold"},
+                                                           {"chalkduster", "Humor Sans"},
+                                                           {"arial", "Liberation Sans"}};
+
  protected:
   static void SetUpTestSuite() {
-    std::random_device seed;
-    assets_ =
-        new fs::path(fs::temp_directory_path() / ("kestrand_sdl_render_" + std::to_string(seed())));
-    fs::create_directories(*assets_);
+    makeAssets("kestrand_sdl_render");
     const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1}, white{1, 1, 1, 1};
     const Color black{0, 0, 0, 1};
-    savePattern(*assets_ / "quad.png", 2, 2, [&](int x, int y) {
+    savePattern(assets() / "quad.png", 2, 2, [&](int x, int y) {
       return y == 0 ? (x == 0 ? red : green) : (x == 0 ? blue : white);
     });
-    savePattern(*assets_ / "checker.png", 64, 64,
+    savePattern(assets() / "checker.png", 64, 64,
                 [&](int x, int y) { return (x + y) % 2 == 0 ? black : white; });
-    savePattern(*assets_ / "white.png", 8, 8, [&](int, int) { return white; });
-    savePattern(*assets_ / "pic.png", 8, 8, [&](int, int) { return red; });
-    savePattern(*assets_ / "pic@2x.png", 16, 16, [&](int, int) { return blue; });
-    std::ofstream(*assets_ / "broken.png") << "not a picture";
+    savePattern(assets() / "white.png", 8, 8, [&](int, int) { return white; });
+    savePattern(assets() / "pic.png", 8, 8, [&](int, int) { return red; });
+    savePattern(assets() / "pic@2x.png", 16, 16, [&](int, int) { return blue; });
+    std::ofstream(assets() / "broken.png") << "not a picture";
   }
-  static void TearDownTestSuite() {
-    fs::remove_all(*assets_);
-    delete assets_;
-  }
-
-  // A platform whose window is pixelW x pixelH with content contentW x contentH.
-  void open(int pixelW, int pixelH, int contentW, int contentH) {
-    platform.reset();  // one platform at a time: SDL is one per process
-    platform = openPlatform(pixelW, pixelH, *assets_);
-    ASSERT_TRUE(platform);
-    platform->setContentSize(contentW, contentH);
-    engine = std::make_unique<Engine>(static_cast<float>(contentW), static_cast<float>(contentH));
-  }
-  Frame shot() {
-    auto frame = platform->captureFrame(*engine);
-    EXPECT_TRUE(frame);
-    return frame ? *frame : Frame{};
-  }
-  rt::Group& layer() { return engine->overlays(); }
-
-  static fs::path* assets_;
-  std::unique_ptr<Platform> platform;
-  std::unique_ptr<Engine> engine;
 };
-
-fs::path* SdlRender::assets_ = nullptr;
 
 struct LetterboxCase {
   int pixelW, pixelH, contentW, contentH;
@@ -328,7 +290,7 @@ TEST_F(SdlRender, MissingAndBrokenImagesDrawAPlaceholderNamedOnce) {
 TEST_F(SdlRender, ScreenshotToAnUnwritablePlaceFailsWithADiagnostic) {
   open(50, 50, 50, 50);
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(platform->writeScreenshot(*engine, *assets_ / "no" / "such" / "dir.png"));
+  EXPECT_FALSE(platform->writeScreenshot(*engine, assets() / "no" / "such" / "dir.png"));
   EXPECT_NE(testing::internal::GetCapturedStderr().find("kestrand: screenshot"), std::string::npos);
 }
 

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "runtime/engine.h"
 #include "runtime/sdl/platform.h"
+#include "tests/unit/sdl_canvas.h"
 
 namespace {
 
@@ -21,14 +21,7 @@ using rt::sdl::Frame;
 using rt::sdl::Platform;
 
 std::unique_ptr<Platform> openPlatform(const fs::path& assets) {
-  rt::sdl::PlatformOptions options;
-  options.headless = true;
-  options.window = std::pair{240, 320};
-  options.assetsDir = assets;
-  options.fonts = {{"arial", "Liberation Sans"}};
-  std::string error;
-  auto platform = Platform::open(options, error);
-  EXPECT_TRUE(platform) << error;
+  auto platform = testing_support::openHeadless(240, 320, assets, {{"arial", "Liberation Sans"}});
   if (platform) platform->setContentSize(120, 160);  // two pixels a unit: images are scaled
   return platform;
 }
@@ -60,33 +53,25 @@ struct Change {
 class SdlStillLayers : public testing::TestWithParam<Change> {
  protected:
   static void SetUpTestSuite() {
-    std::random_device seed;
-    assets_ =
-        new fs::path(fs::temp_directory_path() / ("kestrand_sdl_still_" + std::to_string(seed())));
-    fs::create_directories(*assets_);
+    assets_ = std::make_unique<testing_support::TempDir>("kestrand_sdl_still");
     // A striped picture, drawn and saved by the backend itself.
-    auto platform = openPlatform(*assets_);
+    auto platform = openPlatform(assets_->path());
     ASSERT_TRUE(platform);
     Engine engine(120, 160);
     for (int i = 0; i < 12; ++i) {
       engine.overlays().addRoundRect(5 + 10 * i, 80, 10, 160, 0,
                                      {i % 2 ? 0.1f : 0.8f, 0.5f, i % 3 * 0.4f, 1});
     }
-    ASSERT_TRUE(platform->writeScreenshot(engine, *assets_ / "stripes.png"));
+    ASSERT_TRUE(platform->writeScreenshot(engine, assets_->path() / "stripes.png"));
   }
-  static void TearDownTestSuite() {
-    fs::remove_all(*assets_);
-    delete assets_;
-  }
-  static fs::path* assets_;
+  static void TearDownTestSuite() { assets_.reset(); }
+  static inline std::unique_ptr<testing_support::TempDir> assets_;
 };
-
-fs::path* SdlStillLayers::assets_ = nullptr;
 
 TEST_P(SdlStillLayers, AChangeAnywhereShowsAsAFreshDrawWould) {
   Frame reused, fresh;
   {
-    auto platform = openPlatform(*assets_);
+    auto platform = openPlatform(assets_->path());
     ASSERT_TRUE(platform);
     Engine engine(120, 160);
     Scene scene(engine);
@@ -101,7 +86,7 @@ TEST_P(SdlStillLayers, AChangeAnywhereShowsAsAFreshDrawWould) {
     reused = *frame;
   }
   {
-    auto platform = openPlatform(*assets_);
+    auto platform = openPlatform(assets_->path());
     ASSERT_TRUE(platform);
     Engine engine(120, 160);
     Scene scene(engine);
@@ -121,7 +106,7 @@ TEST_P(SdlStillLayers, AChangeAnywhereShowsAsAFreshDrawWould) {
 // against the same fade as two half curtains, which blend pixel by pixel as drawn.
 TEST_F(SdlStillLayers, AFadeOverStillLayersDarkensThemAsTheBlendWould) {
   auto frameAt = [&](std::initializer_list<float> alphas, bool halves) {
-    auto platform = openPlatform(*assets_);
+    auto platform = openPlatform(assets_->path());
     EXPECT_TRUE(platform);
     Engine engine(120, 160);
     Scene scene(engine);
