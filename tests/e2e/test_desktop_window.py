@@ -142,7 +142,7 @@ class DesktopWindow(unittest.TestCase):
         self.assertEqual(count, 2 + 128 * 128)
         self.assertGreater(len({longs[i] for i in range(2, count)}), 50, "a picture, not a fill")
         x.XCloseDisplay(display)
-        out, err = game.communicate(timeout=60)
+        out, err = game.communicate(timeout=e2e.HANG_GUARD_SECONDS)
         self.assertEqual(game.returncode, 0, err)
 
     def test_a_window_taken_off_the_screen_stands_still_until_it_is_back(self):
@@ -158,7 +158,7 @@ class DesktopWindow(unittest.TestCase):
         time.sleep(2.5)
         x.XMapWindow(display, window)
         x.XFlush(display)
-        out, err = game.communicate(timeout=60)
+        out, err = game.communicate(timeout=e2e.HANG_GUARD_SECONDS)
         x.XCloseDisplay(display)
         self.assertEqual(game.returncode, 0, err)
 
@@ -166,7 +166,7 @@ class DesktopWindow(unittest.TestCase):
         for key in ("F11", "Alt+Return"):
             game = self.start(["wait 500", "dump before.json", f"key {key}", "wait 800",
                                "dump full.json"])
-            out, err = game.communicate(timeout=120)
+            out, err = game.communicate(timeout=e2e.HANG_GUARD_SECONDS)
             self.assertEqual(game.returncode, 0, err)
             before, full = (json.loads((self.work / f).read_text())["layers"][0]["children"][0]
                             for f in ("before.json", "full.json"))
