@@ -32,11 +32,11 @@ bool readOnly(const char* path) {
 
 // The errno to fail an open of `path` with, or 0.
 int unreadable(const char* path) {
-  const char* spec = std::getenv("KESTRAND_SEAM_UNREADABLE");
-  if (spec == nullptr || path == nullptr) return 0;
-  const char* colon = std::strrchr(spec, ':');
+  const char* setting = std::getenv("KESTRAND_SEAM_UNREADABLE");
+  if (setting == nullptr || path == nullptr) return 0;
+  const char* colon = std::strrchr(setting, ':');
   if (colon == nullptr) return 0;
-  const std::string_view file(spec, static_cast<std::size_t>(colon - spec));
+  const std::string_view file(setting, static_cast<std::size_t>(colon - setting));
   return file == path ? std::atoi(colon + 1) : 0;
 }
 
