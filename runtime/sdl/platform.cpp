@@ -33,7 +33,8 @@
 namespace rt::sdl {
 namespace {
 
-constexpr double kWarmAfterMs = 150;
+// The desktop decodes ahead once a screen has stood still this long (the browser does not).
+[[maybe_unused]] constexpr double kWarmAfterMs = 150;
 
 // Shuts down what was started, after every object made with it is gone.
 struct Libraries {
