@@ -66,6 +66,9 @@ struct ImageCache::Decoded {
   Owned<SDL_Texture> texture;
   void* pixels = nullptr;  // the texture's memory while it is locked for filling
   int pitch = 0;
+#ifdef __EMSCRIPTEN__
+  bool inBrowser = false;  // decoded by the browser, which keeps the picture for the texture
+#endif
 };
 
 // Decoded ahead on a thread that runs beside the loop until the next load or warm joins it.
@@ -141,8 +144,12 @@ void ImageCache::read(Decoded& job) {
     return;
   }
 #ifdef __EMSCRIPTEN__
-  // 32-bit already, and WebGL minifies as it draws: nothing more to do here.
-  if ((job.surface = web::takeBrowserImage(job.file, job.opaque))) return;
+  // WebGL minifies as it draws: the browser's picture goes to its texture as it is.
+  if (const auto image = web::browserImage(job.file)) {
+    job.opaque = image->opaque;
+    job.inBrowser = true;
+    return;
+  }
 #endif
   job.surface.reset(IMG_Load(job.file.c_str()));
   if (!job.surface) {
@@ -181,6 +188,17 @@ void ImageCache::reduce(Decoded& job, const SDL_Surface& full) {
 }
 
 void ImageCache::makeTexture(Decoded& job) {
+#ifdef __EMSCRIPTEN__
+  if (job.inBrowser) {
+    if ((job.texture = web::uploadBrowserImage(renderer_, job.file))) return;
+    job.surface = web::takeBrowserImage(job.file, job.opaque);
+    if (!job.surface) {
+      job.surface.reset(IMG_Load(job.file.c_str()));
+      if (job.surface) job.opaque = isOpaque(*job.surface);
+    }
+    if (!job.surface) job.error = std::string(": ") + IMG_GetError();
+  }
+#endif
   if (!job.surface) return;
   SDL_Surface& surface = *job.surface;
   const Uint32 format = surface.format->format;
@@ -230,7 +248,13 @@ const LoadedImage& ImageCache::finish(Decoded& job) {
     const std::string shown = job.file.empty() ? job.name : job.file.filename().string();
     diag("missing image " + shown + (job.error == " " ? std::string() : job.error));
   } else {
+#ifdef __EMSCRIPTEN__
+    int width = 0, height = 0;  // a picture from the browser went to its texture directly
+    SDL_QueryTexture(job.texture.get(), nullptr, nullptr, &width, &height);
+    entry.image = {job.texture.get(), width, height, job.opaque, job.reduced};
+#else
     entry.image = {job.texture.get(), job.surface->w, job.surface->h, job.opaque, job.reduced};
+#endif
     entry.owner = std::move(job.texture);
   }
   job.surface.reset();

@@ -223,11 +223,12 @@ Module.rtWeb = (() => {
     },
   };
 
-  // Image files decoded by the browser, side by side off this thread, for the program to take.
+  // Image files decoded by the browser, side by side off this thread, for the program to take:
+  // straight into a texture where it can, its pixels otherwise.
   const images = {
-    ready: new Map(),  // path -> {width, height, opaque, data}
+    ready: new Map(),  // path -> {width, height, opaque, bitmap}
     async decode(paths) {
-      if (typeof createImageBitmap !== 'function' || typeof OffscreenCanvas !== 'function') return;
+      if (typeof createImageBitmap !== 'function') return;
       await Promise.all(paths.map(async (path) => {
         const type = /\.png$/i.test(path) ? 'image/png' :
             /\.jpe?g$/i.test(path)        ? 'image/jpeg' :
@@ -238,22 +239,42 @@ Module.rtWeb = (() => {
           // As the files hold them: no colour management, no premultiplied alpha.
           const bitmap = await createImageBitmap(
               blob, {premultiplyAlpha: 'none', colorSpaceConversion: 'none'});
-          const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-          const context = canvas.getContext('2d', {willReadFrequently: true});
-          context.drawImage(bitmap, 0, 0);
-          const data = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
           images.ready.set(
               path,
-              {width: bitmap.width, height: bitmap.height, opaque: type === 'image/jpeg', data});
-          bitmap.close();
+              {width: bitmap.width, height: bitmap.height, opaque: type === 'image/jpeg', bitmap});
         } catch (e) {
           // Left to the program's own decoder, which says what is wrong with the file.
         }
       }));
     },
     get(path) { return images.ready.get(path); },
+    // Into the texture bound to TEXTURE_2D (level 0, RGBA bytes); false where WebGL refuses it.
+    upload(path) {
+      const image = images.ready.get(path);
+      const gl = typeof GLctx === 'object' ? GLctx : null;
+      if (!image || !gl) return false;
+      try {
+        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, image.bitmap);
+      } catch (e) {
+        return false;
+      }
+      images.forget(path);
+      return true;
+    },
+    // Its pixels (RGBA bytes, unpremultiplied) copied to the program's memory.
     take(path, pointer) {
-      HEAPU8.set(images.ready.get(path).data, pointer);
+      const image = images.ready.get(path);
+      if (typeof OffscreenCanvas !== 'function') return false;
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const context = canvas.getContext('2d', {willReadFrequently: true});
+      context.drawImage(image.bitmap, 0, 0);
+      HEAPU8.set(context.getImageData(0, 0, image.width, image.height).data, pointer);
+      images.forget(path);
+      return true;
+    },
+    forget(path) {
+      const image = images.ready.get(path);
+      if (image) image.bitmap.close();
       images.ready.delete(path);
     },
   };
