@@ -43,16 +43,10 @@ struct StorePage {
   std::string link() const { return baseUrl + "/store/apps/details?id=" + appId; }
 };
 
-struct Game {
+struct Game : Services {
   Game(const Services& services, const QuestionBank& bank, GameState& state, LifelineStores& stores,
        Sounds sounds, StorePage store, std::filesystem::path documentsDir)
-      : engine(services.engine),
-        audio(services.audio),
-        native(services.native),
-        ads(services.ads),
-        random(services.random),
-        console(services.console),
-        textMetrics(services.textMetrics),
+      : Services(services),
         bank(bank),
         state(state),
         stores(stores),
@@ -64,13 +58,6 @@ struct Game {
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
-  rt::Engine& engine;
-  rt::Audio& audio;
-  rt::Native& native;
-  rt::Ads& ads;
-  rt::Random& random;
-  rt::Console& console;
-  rt::TextMetrics& textMetrics;
   const QuestionBank& bank;
   GameState& state;
   LifelineStores& stores;
