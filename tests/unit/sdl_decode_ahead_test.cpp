@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "runtime/engine.h"
 #include "runtime/sdl/platform.h"
+#include "tests/unit/sdl_canvas.h"
 
 namespace {
 
@@ -20,13 +20,7 @@ using rt::sdl::Frame;
 using rt::sdl::Platform;
 
 std::unique_ptr<Platform> openPlatform(const fs::path& assets) {
-  rt::sdl::PlatformOptions options;
-  options.headless = true;
-  options.window = std::pair{200, 300};
-  options.assetsDir = assets;
-  std::string error;
-  auto platform = Platform::open(options, error);
-  EXPECT_TRUE(platform) << error;
+  auto platform = testing_support::openHeadless(200, 300, assets);
   if (platform) platform->setContentSize(200, 300);
   return platform;
 }
@@ -53,19 +47,13 @@ struct Case {
 class SdlDecodeAhead : public testing::TestWithParam<Case> {
  protected:
   static void SetUpTestSuite() {
-    std::random_device seed;
-    assets_ =
-        new fs::path(fs::temp_directory_path() / ("kestrand_sdl_ahead_" + std::to_string(seed())));
-    fs::create_directories(*assets_);
-    savePicture(*assets_ / "art.png", 200, 300);
+    assets_ = std::make_unique<testing_support::TempDir>("kestrand_sdl_ahead");
+    savePicture(assets_->path() / "art.png", 200, 300);
   }
-  static void TearDownTestSuite() {
-    fs::remove_all(*assets_);
-    delete assets_;
-  }
+  static void TearDownTestSuite() { assets_.reset(); }
 
   static Frame draw(bool ahead) {
-    auto platform = openPlatform(*assets_);
+    auto platform = openPlatform(assets_->path());
     EXPECT_TRUE(platform);
     if (!platform) return {};
     Engine engine(200, 300);
@@ -84,10 +72,8 @@ class SdlDecodeAhead : public testing::TestWithParam<Case> {
     return frame ? *frame : Frame{};
   }
 
-  static fs::path* assets_;
+  static inline std::unique_ptr<testing_support::TempDir> assets_;
 };
-
-fs::path* SdlDecodeAhead::assets_ = nullptr;
 
 TEST_P(SdlDecodeAhead, DrawsAsADecodeInTheFrameWould) {
   const Frame fresh = draw(false), ahead = draw(true);
