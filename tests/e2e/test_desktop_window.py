@@ -67,6 +67,17 @@ def property_bytes(x, display, window, name, item_size):
     return raw, count.value
 
 
+def settled_property(x, display, window, name, item_size):
+    # The window is found by its class, which it has from the start; its title and icon are set
+    # just after it is made, so give them a moment to arrive.
+    deadline = time.monotonic() + 10
+    while True:
+        value, count = property_bytes(x, display, window, name, item_size)
+        if value is not None or time.monotonic() > deadline:
+            return value, count
+        time.sleep(0.05)
+
+
 def top_windows(x, display):
     root = x.XDefaultRootWindow(display)
     parent, back = ctypes.c_ulong(), ctypes.c_ulong()
@@ -131,11 +142,11 @@ class DesktopWindow(unittest.TestCase):
         self.assertTrue(display)
         window, name = self.find_window(x, display, game)
         self.assertEqual(name, APP_ID)
-        title, _ = property_bytes(x, display, window, b"_NET_WM_NAME", 1)
+        title, _ = settled_property(x, display, window, b"_NET_WM_NAME", 1)
         self.assertEqual(title, b"Kestrand Trivia")
         # _NET_WM_ICON: width, height, then that many ARGB pixels (one long each).
-        icon, count = property_bytes(x, display, window, b"_NET_WM_ICON",
-                                     ctypes.sizeof(ctypes.c_long))
+        icon, count = settled_property(x, display, window, b"_NET_WM_ICON",
+                                       ctypes.sizeof(ctypes.c_long))
         self.assertIsNotNone(icon, "the window has an icon")
         longs = (ctypes.c_long * count).from_buffer_copy(icon)
         self.assertEqual((longs[0], longs[1]), (128, 128))
