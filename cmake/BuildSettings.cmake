@@ -23,3 +23,12 @@ endif()
 string(REGEX REPLACE "/+$" "" KESTRAND_STORE_BASE_URL_CLEAN "${KESTRAND_STORE_BASE_URL}")
 configure_file(${CMAKE_SOURCE_DIR}/app/build_settings.h.in
                ${CMAKE_BINARY_DIR}/generated/build_settings.h @ONLY)
+
+# NOTE: GCC 12 at -O3 reports a memcpy of 2^63 bytes that "may overlap" wherever a string literal
+# is prepended to a temporary std::string (GCC bug 105329, a false positive of the inlined
+# basic_string::_M_replace). Release is the only configuration built at -O3, so the warning is
+# silenced there alone; every other build, the CI's included, keeps it.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options($<$<CONFIG:Release>:-Wno-restrict>)
+endif()
