@@ -1,30 +1,134 @@
 // Keeps every file of the site so the game plays again with no network. The cache is named
-// after the build's contents: a new build fills a new one and drops the old.
+// after the build's contents (the version is a hash of its files): a new build downloads into
+// a cache of its own, whole and checked, before it takes over; pages opened before that go on
+// with the files of the build they started with until they are reloaded or closed, and an old
+// build's cache is dropped once no open page uses it.
 "use strict";
-const CACHE = "kestrand-@VERSION@";
+const VERSION = "@VERSION@";
+const CACHE = "kestrand-" + VERSION;
 const FILES = @FILES@;
+// Beside the files in each build's cache: the ids of the pages that build opened.
+const PAGES = new URL("./.pages", self.location).href;
 
 self.addEventListener("install", (event) => {
-  event.waitUntil(
-    caches.open(CACHE)
-      .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: "reload" }))))
-      .then(() => self.skipWaiting()));
+  event.waitUntil(fill().then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {
-  event.waitUntil(
-    caches.keys()
-      .then((keys) => Promise.all(
-        keys.filter((key) => key.startsWith("kestrand-") && key !== CACHE).map((key) => caches.delete(key))))
-      .then(() => self.clients.claim()));
+  event.waitUntil(self.clients.claim().then(adoptStrays).then(dropUnused));
 });
 
 self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
-  // The page's query (?drive=...) names no other file: the page itself answers it.
-  event.respondWith(
-    caches.open(CACHE)
-      .then((cache) => cache.match(request, { ignoreSearch: request.mode === "navigate" }))
-      .then((hit) => hit || fetch(request)));
+  event.respondWith(answer(event));
 });
+
+// Downloads every file past the browser's HTTP cache, checks that together they are this
+// build (a host part-way through an upload would otherwise hand out a mix of two builds), and
+// only then stores them. Any failure fails the install: the build in use stays in charge, and
+// the next visit tries again.
+async function fill() {
+  const names = FILES.filter((name) => name !== "./");
+  const files = await Promise.all(names.map(async (name) => {
+    const response = await fetch(new Request(name, { cache: "reload" }));
+    if (!response.ok) throw new Error(`${name}: HTTP ${response.status}`);
+    return { name, headers: response.headers, body: await response.arrayBuffer() };
+  }));
+  const found = await digest(files);
+  if (found !== VERSION) throw new Error(`the site's files are build ${found}, not ${VERSION}`);
+
+  const existed = await caches.has(CACHE);
+  const cache = await caches.open(CACHE);
+  try {
+    for (const { name, headers, body } of files) {
+      // NOTE: fresh responses, never the fetched ones: a response that came through a redirect
+      // (hosts that send index.html to ./) is refused by the browser for a page's navigation.
+      await cache.put(name, new Response(body, { headers }));
+      if (name === "index.html" && FILES.includes("./")) await cache.put("./", new Response(body, { headers }));
+    }
+  } catch (error) {
+    if (!existed) await caches.delete(CACHE);
+    throw error;
+  }
+}
+
+// The build's version: the start of SHA-256 over each file's name, a zero byte and its content.
+async function digest(files) {
+  const name = new TextEncoder();
+  const parts = files.flatMap((file) => [name.encode(file.name), new Uint8Array([0]), new Uint8Array(file.body)]);
+  const hash = await crypto.subtle.digest("SHA-256", await new Blob(parts).arrayBuffer());
+  return [...new Uint8Array(hash).slice(0, 8)].map((byte) => byte.toString(16).padStart(2, "0")).join("");
+}
+
+async function answer(event) {
+  const request = event.request;
+  const navigate = request.mode === "navigate";
+  let cacheName = CACHE;
+  if (navigate) {
+    // A page opens with this build, whatever its query (?drive=..., ?seed=...).
+    if (event.resultingClientId) event.waitUntil(remember(event.resultingClientId));
+  } else {
+    cacheName = await buildOf(event.clientId);
+    event.waitUntil(dropUnused());
+  }
+  const hit = await caches.match(request, { cacheName, ignoreSearch: navigate });
+  return hit || fetch(request);
+}
+
+async function pagesOf(cacheName) {
+  try {
+    const record = await caches.match(PAGES, { cacheName });
+    return record ? await record.json() : [];
+  } catch {
+    return [];
+  }
+}
+
+// The ids of the pages this build opened; writes are queued so none is lost.
+let mine = null;
+let writing = Promise.resolve();
+function myPages() {
+  mine = mine || pagesOf(CACHE).then((ids) => new Set(ids));
+  return mine;
+}
+
+function remember(...ids) {
+  writing = writing.then(async () => {
+    const pages = await myPages();
+    const open = new Set((await self.clients.matchAll({ includeUncontrolled: true })).map((c) => c.id));
+    for (const id of pages) if (!open.has(id)) pages.delete(id);
+    for (const id of ids) pages.add(id);
+    const cache = await caches.open(CACHE);
+    await cache.put(PAGES, new Response(JSON.stringify([...pages]), { headers: { "Content-Type": "application/json" } }));
+  }).catch(() => {});
+  return writing;
+}
+
+// The cache of the build a page started with: this one, or an older one still kept for it.
+async function buildOf(clientId) {
+  if (!clientId || (await myPages()).has(clientId)) return CACHE;
+  for (const name of await caches.keys()) {
+    if (name !== CACHE && name.startsWith("kestrand-") && (await pagesOf(name)).includes(clientId)) return name;
+  }
+  return CACHE;
+}
+
+function older(name) {
+  return name.startsWith("kestrand-") && name !== CACHE;
+}
+
+// Pages that no build opened (the first visit, served by the network) now belong to this one.
+async function adoptStrays() {
+  const claimed = new Set();
+  for (const name of (await caches.keys()).filter(older)) for (const id of await pagesOf(name)) claimed.add(id);
+  const strays = (await self.clients.matchAll({ includeUncontrolled: true })).map((c) => c.id).filter((id) => !claimed.has(id));
+  await remember(...strays);
+}
+
+async function dropUnused() {
+  const open = new Set((await self.clients.matchAll({ includeUncontrolled: true })).map((c) => c.id));
+  for (const name of (await caches.keys()).filter(older)) {
+    if (!(await pagesOf(name)).some((id) => open.has(id))) await caches.delete(name);
+  }
+}

@@ -35,8 +35,11 @@ function resolveBelow(root, urlPath) {
 /**
  * Serves `root` at "/" and each of `mounts` ({prefix: folder}) at "/prefix/".
  * Resolves to {url, requests, close()}; `requests` lists every path asked for with its status.
+ * `before(urlPath)`, when given, is awaited before each answer (it may hold one back); it may
+ * resolve to a status to answer with instead of the file, or to 'cut' for a response that
+ * breaks off after its headers and part of its body.
  */
-export async function serve(root, mounts = {}) {
+export async function serve(root, mounts = {}, { before } = {}) {
   const roots = [
     ...Object.entries(mounts).map(([prefix, dir]) => ['/' + prefix + '/', path.resolve(dir)]),
     ['/', path.resolve(root)],
@@ -47,6 +50,15 @@ export async function serve(root, mounts = {}) {
     const [prefix, dir] = roots.find(([p]) => urlPath.startsWith(p));
     let file = resolveBelow(dir, urlPath.slice(prefix.length));
     let status = 404;
+    const instead = before ? await before(urlPath) : undefined;
+    if (instead === 'cut') {
+      requests.push({ path: urlPath, status: 'cut' });
+      res.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Content-Length': 1 << 20 });
+      res.write(Buffer.alloc(1024));
+      setTimeout(() => res.destroy(), 50);
+      return;
+    }
+    if (typeof instead === 'number') file = null;
     try {
       if (file && (await stat(file)).isDirectory()) file = path.join(file, 'index.html');
       const info = file && (await stat(file));
@@ -64,8 +76,9 @@ export async function serve(root, mounts = {}) {
       // a missing file answers 404 below
     }
     if (status !== 200) {
-      res.writeHead(404, { 'Content-Type': 'text/plain' });
-      res.end('not found\n');
+      status = typeof instead === 'number' ? instead : 404;
+      res.writeHead(status, { 'Content-Type': 'text/plain' });
+      res.end(status === 404 ? 'not found\n' : 'refused\n');
     }
     requests.push({ path: urlPath, status });
   });
