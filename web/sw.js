@@ -69,8 +69,8 @@ async function answer(event) {
     // A page opens with this build, whatever its query (?drive=..., ?seed=...).
     if (event.resultingClientId) event.waitUntil(remember(event.resultingClientId));
   } else {
-    cacheName = await buildOf(event.clientId);
     event.waitUntil(dropUnused());
+    cacheName = await buildOf(event.clientId);
   }
   const hit = await caches.match(request, { cacheName, ignoreSearch: navigate });
   return hit || fetch(request);
