@@ -36,8 +36,8 @@ function resolveBelow(root, urlPath) {
  * Serves `root` at "/" and each of `mounts` ({prefix: folder}) at "/prefix/".
  * Resolves to {url, requests, close()}; `requests` lists every path asked for with its status.
  * `before(urlPath)`, when given, is awaited before each answer (it may hold one back); it may
- * resolve to a status to answer with instead of the file, or to 'cut' for a response that
- * breaks off after its headers and part of its body.
+ * resolve to a status to answer with instead of the file, to {redirect: location} for a 301,
+ * or to 'cut' for a response that breaks off after its headers and part of its body.
  */
 export async function serve(root, mounts = {}, { before } = {}) {
   const roots = [
@@ -56,6 +56,12 @@ export async function serve(root, mounts = {}, { before } = {}) {
       res.writeHead(200, { 'Content-Type': 'application/octet-stream', 'Content-Length': 1 << 20 });
       res.write(Buffer.alloc(1024));
       setTimeout(() => res.destroy(), 50);
+      return;
+    }
+    if (instead?.redirect) {
+      requests.push({ path: urlPath, status: 301 });
+      res.writeHead(301, { Location: instead.redirect, 'Content-Length': 0 });
+      res.end();
       return;
     }
     if (typeof instead === 'number') file = null;
