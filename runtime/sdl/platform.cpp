@@ -4,10 +4,6 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -17,6 +13,7 @@
 #include "runtime/sdl/font_library.h"
 #include "runtime/sdl/image_cache.h"
 #include "runtime/sdl/key_events.h"
+#include "runtime/sdl/large_buffers.h"
 #include "runtime/sdl/mixer_audio.h"
 #include "runtime/sdl/mouse_input.h"
 #include "runtime/sdl/painter.h"
@@ -49,15 +46,6 @@ struct Libraries {
     if (sdl) SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~SDL_INIT_AUDIO);
   }
 };
-
-// Pictures are decoded into buffers of many megabytes that come and go. glibc would start
-// keeping such buffers in its heap once one has been freed, and the memory would stay taken;
-// mapped on their own, each is given back when it goes.
-void keepLargeBuffersMapped() {
-#if defined(__GLIBC__)
-  mallopt(M_MMAP_THRESHOLD, 1 << 20);
-#endif
-}
 
 void setHints(const PlatformOptions& options) {
   // Without a GPU the window framebuffer would otherwise go through Mesa's software GL: about
@@ -305,9 +293,9 @@ void Platform::State::toggleFullscreen() {
 }
 
 std::unique_ptr<Platform> Platform::open(const PlatformOptions& options, std::string& error) {
+  mapLargeBuffersOnTheirOwn();
   auto state = std::make_unique<State>(options);
   setHints(options);
-  keepLargeBuffersMapped();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = options.headless ? std::string("cannot start SDL's offscreen video: ") + SDL_GetError()
                              : std::string("no display to open a window on (") + SDL_GetError() +
