@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/sdl/darken.h"
+
 namespace rt::sdl {
 namespace {
 
@@ -38,12 +40,18 @@ void Painter::paint(const Group& root) {
   // once, the fade's later frames find it ready.
   std::size_t still = same;
   Uint8 fade = 0;
+  bool fading = false;
   for (std::size_t i = same; composes_ && i < leaves_; ++i) {
-    if (fadesToBlack(looks_[i], fade)) {
+    if ((fading = fadesToBlack(looks_[i], fade))) {
       still = i;
       break;
     }
   }
+  // Layers join those composed once they have stayed the same two frames running: one that
+  // moved a frame ago (a slide's frame drawn twice) most likely moves on, and taking it would
+  // mean composing everything anew. A picture with none composed yet takes them at once.
+  if (!fading && stillCount_ > 0) still = std::min(still, lastSame_);
+  lastSame_ = same;
   // Two still leaves at least: below that the copy costs what drawing them would.
   if (still >= 2 && still > stillCount_) bakeUpTo(still);
   std::size_t from = 0;
@@ -137,8 +145,8 @@ bool Painter::fadesToBlack(const Look& look, Uint8& alpha) const {
   return true;
 }
 
-// The still layers darkened as the black rectangle's blend would (each channel times 255 - a,
-// over 255, rounded down), in one pass instead of a copy and then a blend of every pixel.
+// The still layers darkened as the black rectangle's blend would, in one pass instead of a copy
+// and then a blend of every pixel.
 bool Painter::drawStillFaded(Uint8 alpha) {
   if (alpha == 255) return true;  // black: what the clear left
   const int w = stillWidth_, h = stillHeight_;
@@ -157,6 +165,12 @@ bool Painter::drawStillFaded(Uint8 alpha) {
       return false;
     }
   }
+  if (SDL_Surface* window = windowSurface(w, h)) {
+    if (SDL_MUSTLOCK(window) && SDL_LockSurface(window) != 0) return false;
+    darkenRows(window->pixels, window->pitch, alpha);
+    if (SDL_MUSTLOCK(window)) SDL_UnlockSurface(window);
+    return true;
+  }
   if (!faded_) {
     faded_.reset(
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h));
@@ -166,18 +180,37 @@ bool Painter::drawStillFaded(Uint8 alpha) {
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(faded_.get(), nullptr, &pixels, &pitch) != 0) return false;
-  const unsigned keep = 255u - alpha;
-  for (int y = 0; y < h; ++y) {
-    const Uint8* from = stillPixels_.data() + row * static_cast<std::size_t>(y);
-    Uint8* to = static_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(pitch) * y;
-    for (std::size_t i = 0; i < row; ++i) {
-      const unsigned v = from[i] * keep;
-      to[i] = static_cast<Uint8>((v + 1 + (v >> 8)) >> 8);  // v / 255, exactly, for v <= 65025
-    }
-  }
+  darkenRows(pixels, pitch, alpha);
   SDL_UnlockTexture(faded_.get());
   SDL_RenderCopy(renderer_, faded_.get(), nullptr, nullptr);
   return true;
+}
+
+void Painter::darkenRows(void* pixels, int pitch, Uint8 alpha) const {
+  const std::size_t row = static_cast<std::size_t>(stillWidth_) * 4;
+  if (static_cast<std::size_t>(pitch) == row) {
+    darken(stillPixels_.data(), static_cast<Uint8*>(pixels), stillPixels_.size(), alpha);
+    return;
+  }
+  for (int y = 0; y < stillHeight_; ++y) {
+    darken(stillPixels_.data() + row * static_cast<std::size_t>(y),
+           static_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(pitch) * y, row, alpha);
+  }
+}
+
+// NOTE: the software renderer draws a window straight into the window's surface; a frame that
+// is all computed pixels (a fade) is written there, after what was queued, rather than into a
+// texture the renderer would then copy: a pass over the whole window less.
+SDL_Surface* Painter::windowSurface(int width, int height) const {
+  SDL_Window* window = SDL_RenderGetWindow(renderer_);
+  if (window == nullptr || SDL_GetRenderTarget(renderer_) != nullptr) return nullptr;
+  if (SDL_RenderFlush(renderer_) != 0) return nullptr;
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr || surface->w != width || surface->h != height ||
+      surface->format->format != SDL_PIXELFORMAT_RGB888) {
+    return nullptr;
+  }
+  return surface;
 }
 
 void Painter::paintLeaf(const Look& look) {

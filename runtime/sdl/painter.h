@@ -39,6 +39,7 @@ class Painter {
     roundRects_.clear();
     still_.reset();
     stillCount_ = 0;
+    lastSame_ = 0;
     faded_.reset();
     stillPixels_.clear();
   }
@@ -53,6 +54,8 @@ class Painter {
   void bakeUpTo(std::size_t count);
   bool fadesToBlack(const Look& look, Uint8& alpha) const;
   bool drawStillFaded(Uint8 alpha);
+  void darkenRows(void* pixels, int pitch, Uint8 alpha) const;  // stillPixels_, darkened
+  SDL_Surface* windowSurface(int width, int height) const;
   void paintImage(const Image& image, float ox, float oy, float alpha);
   template <class Prepare>
   void paintFitted(ImageFit fit, const LoadedImage& loaded, const SDL_FRect& dst,
@@ -82,6 +85,7 @@ class Painter {
   Viewport lastView_;
   Owned<SDL_Texture> still_;  // the first stillCount_ leaves, composed
   std::size_t stillCount_ = 0;
+  std::size_t lastSame_ = 0;  // how many leaves the last frame found unchanged
   int stillWidth_ = 0, stillHeight_ = 0;
   // Only the software renderer gains: a GPU blends a layer for next to nothing, and reading its
   // pixels back would stall it.
