@@ -42,38 +42,42 @@ void SDLCALL fadeEffect(int, void* stream, int length, void* data) {
 
 }  // namespace
 
-std::unique_ptr<Audio> MixerAudio::open(const AssetPaths& assets) {
+void MixerAudio::open() {
+  if (device_ != Device::Closed) return;
+  device_ = Device::Silent;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     diag(std::string("no sound device (") + SDL_GetError() + "); running silent");
-    return std::make_unique<SilentAudio>();
+    return;
   }
   Mix_Init(MIX_INIT_MP3);
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     diag(std::string("no sound device (") + Mix_GetError() + "); running silent");
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return std::make_unique<SilentAudio>();
+    return;
   }
+  device_ = Device::Open;
   Mix_AllocateChannels(kChannels);
-  Mix_MasterVolume(MIX_MAX_VOLUME);
+  Mix_MasterVolume(muted() ? 0 : MIX_MAX_VOLUME);
   // Mix_PlayChannel(-1) skips reserved channels, so a click never lands on a named one.
   Mix_ReserveChannels(kReservedChannels);
-  auto audio = std::unique_ptr<MixerAudio>(new MixerAudio(assets));
   Uint16 format = 0;
-  if (Mix_QuerySpec(&audio->rate_, &format, &audio->channels_) != 0) {
-    audio->countedFades_ =
-        (format == AUDIO_S16SYS || format == AUDIO_F32SYS) && audio->channels_ > 0;
-    audio->floatSamples_ = format == AUDIO_F32SYS;
+  if (Mix_QuerySpec(&rate_, &format, &channels_) != 0) {
+    countedFades_ = (format == AUDIO_S16SYS || format == AUDIO_F32SYS) && channels_ > 0;
+    floatSamples_ = format == AUDIO_F32SYS;
   }
-  return audio;
+  for (Sound& sound : sounds_) decode(sound);
 }
 
 // NOTE: closing the device joins SDL's audio thread, which first sleeps out twice its buffer
 // (some 50 ms, every time the game quits). Silenced, the device is left open for the process's
 // end instead; opening the platform again takes it up as it is.
 MixerAudio::~MixerAudio() {
+  if (device_ != Device::Open) return;
   Mix_HaltChannel(-1);
-  for (Mix_Chunk* chunk : chunks_) Mix_FreeChunk(chunk);
+  for (Sound& sound : sounds_) {
+    if (sound.chunk != nullptr) Mix_FreeChunk(sound.chunk);
+  }
 }
 
 SoundId MixerAudio::load(std::string_view file) {
@@ -83,33 +87,41 @@ SoundId MixerAudio::load(std::string_view file) {
   std::error_code ec;
   if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
     diag("missing sound " + std::string(file));
-  } else if (Mix_Chunk* chunk = Mix_LoadWAV(path.c_str()); chunk == nullptr) {
-    diag("missing sound " + std::string(file) + ": " + Mix_GetError());
   } else {
-    id = static_cast<SoundId>(chunks_.size());
-    chunks_.push_back(chunk);
+    id = static_cast<SoundId>(sounds_.size());
+    sounds_.push_back({std::string(file), path, nullptr});
+    if (device_ == Device::Open) decode(sounds_.back());
   }
   byName_.emplace(std::string(file), id);
   return id;
 }
 
+void MixerAudio::decode(Sound& sound) {
+  sound.chunk = Mix_LoadWAV(sound.file.c_str());
+  if (sound.chunk == nullptr) diag("missing sound " + sound.name + ": " + Mix_GetError());
+}
+
 int MixerAudio::play(SoundId sound, int channel, int loops, int durationMs) {
-  if (sound < 0 || static_cast<std::size_t>(sound) >= chunks_.size()) return -1;
+  if (sound < 0 || static_cast<std::size_t>(sound) >= sounds_.size() || !ready()) return -1;
+  Mix_Chunk* chunk = sounds_[static_cast<std::size_t>(sound)].chunk;
+  if (chunk == nullptr) return -1;
   if (channel >= kChannels) return -1;
   if (durationMs == 0) return -1;  // SDL_mixer would take a zero limit as none
 #ifdef __EMSCRIPTEN__
   web::soundWanted();
 #endif
-  return Mix_PlayChannelTimed(channel < 0 ? -1 : channel, chunks_[sound], loops,
+  return Mix_PlayChannelTimed(channel < 0 ? -1 : channel, chunk, loops,
                               durationMs < 0 ? -1 : durationMs);
 }
 
 void MixerAudio::setVolume(int channel, float volume) {
+  if (!ready()) return;
   Mix_Volume(channel,
              static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 void MixerAudio::fadeOut(int channel, int ms) {
+  if (device_ != Device::Open) return;  // nothing plays yet
   if (ms <= 0) {
     Mix_HaltChannel(channel);
     return;
@@ -129,21 +141,21 @@ void MixerAudio::fadeOut(int channel, int ms) {
 }
 
 void MixerAudio::pauseAll() {
-  Mix_Pause(-1);
+  if (device_ == Device::Open) Mix_Pause(-1);
 }
 
 void MixerAudio::resumeAll() {
-  Mix_Resume(-1);
+  if (device_ == Device::Open) Mix_Resume(-1);
 }
 
 void MixerAudio::applyMute(bool muted) {
-  Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+  if (device_ == Device::Open) Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
 }
 
 void MixerAudio::rewind(int) {}
 
 void MixerAudio::stop(int channel) {
-  Mix_HaltChannel(channel);
+  if (device_ == Device::Open) Mix_HaltChannel(channel);
 }
 
 }  // namespace rt::sdl

@@ -1,8 +1,11 @@
-// Sound through SDL_mixer: 32 channels, 0 to 16 kept for callers that name them.
+// Sound through SDL_mixer: 32 channels, 0 to 16 kept for callers that name them. The device
+// opens, and what was loaded is decoded, when the platform finds a still moment or when a sound
+// is first wanted, whichever comes first: start-up draws its first picture without waiting on it.
 #pragma once
 
 #include <array>
 #include <atomic>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,13 +21,18 @@ namespace rt::sdl {
 
 class MixerAudio final : public Audio {
  public:
-  // Opens the sound device; without one the game runs silent, which is said once on stderr.
-  static std::unique_ptr<Audio> open(const AssetPaths& assets);
+  explicit MixerAudio(const AssetPaths& assets) : assets_(assets) {}
   ~MixerAudio() override;
   MixerAudio(const MixerAudio&) = delete;
   MixerAudio& operator=(const MixerAudio&) = delete;
 
-  // Each file is decoded once; a missing or undecodable one is kNoSound, named once on stderr.
+  // Opens the sound device, once, and decodes the sounds loaded so far; without a device the
+  // game runs silent, which is said once on stderr.
+  void open();
+  bool opened() const { return device_ != Device::Closed; }
+
+  // A missing file is kNoSound, named once on stderr. Each file is decoded once, with the device
+  // open; one that cannot be decoded is named then, once, and plays as silence.
   SoundId load(std::string_view file) override;
   int play(SoundId sound, int channel, int loops, int durationMs) override;
   void setVolume(int channel, float volume) override;
@@ -49,13 +57,25 @@ class MixerAudio final : public Audio {
   void applyMute(bool muted) override;
 
  private:
-  explicit MixerAudio(const AssetPaths& assets) : assets_(assets) {}
+  enum class Device { Closed, Open, Silent };
+  struct Sound {
+    std::string name;
+    std::filesystem::path file;
+    Mix_Chunk* chunk = nullptr;  // null: not decoded yet, or undecodable
+  };
+  void decode(Sound& sound);
+  // The device open, opened now if it was not tried yet.
+  bool ready() {
+    if (device_ == Device::Closed) open();
+    return device_ == Device::Open;
+  }
 
   const AssetPaths& assets_;
+  Device device_ = Device::Closed;
   std::array<Fade, 32> fades_;
   int rate_ = 44100, channels_ = 2;
   bool countedFades_ = false, floatSamples_ = false;
-  std::vector<Mix_Chunk*> chunks_;
+  std::vector<Sound> sounds_;
   std::map<std::string, SoundId, std::less<>> byName_;
 };
 

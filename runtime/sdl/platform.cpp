@@ -30,7 +30,8 @@
 namespace rt::sdl {
 namespace {
 
-// The desktop decodes ahead once a screen has stood still this long (the browser does not).
+// Once a screen has stood still this long the desktop opens the sound device and decodes ahead
+// (the browser opens its sound at once and decodes beside the page).
 [[maybe_unused]] constexpr double kWarmAfterMs = 150;
 
 // Shuts down what was started, after every object made with it is gone.
@@ -106,7 +107,7 @@ struct Platform::State {
   std::optional<ImageCache> images;
   std::optional<TextRenderer> texts;
   std::optional<Painter> painter;
-  std::unique_ptr<Audio> audio;
+  std::optional<MixerAudio> audio;
   MouseInput mouse;
   Uint64 clockStart = SDL_GetPerformanceCounter();
   double msPerTick = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -361,7 +362,10 @@ std::unique_ptr<Platform> Platform::open(const PlatformOptions& options, std::st
   s.images.emplace(s.renderer.get(), s.assets);
   s.texts.emplace(s.renderer.get(), s.fonts, s.view);
   s.painter.emplace(s.renderer.get(), s.view, *s.images, *s.texts);
-  s.audio = MixerAudio::open(s.assets);
+  s.audio.emplace(s.assets);
+#ifdef __EMSCRIPTEN__
+  s.audio->open();  // the page resumes it at the first touch
+#endif
 #ifdef __EMSCRIPTEN__
   if (const std::string problem = web::storageProblem(); !problem.empty()) diag(problem);
   // Input ends a wait in pumpEvents at once.
@@ -458,10 +462,12 @@ bool Platform::pumpEvents(Engine& engine, double timeoutMs) {
 }
 #else
 bool Platform::pumpEvents(Engine& engine, double timeoutMs) {
-  // A screen drawn and still for a moment (no player taps sooner): the time to decode what a
-  // coming screen will show. Sooner, it would only compete with this screen's own start.
+  // A screen drawn and still for a moment (no player taps sooner): the time to open the sound
+  // device and to decode what a coming screen will show. Sooner, it would only compete with this
+  // screen's own start.
   State& s = *state_;
-  if (engine.warmRequests() != s.warmed) {
+  const bool warm = engine.warmRequests() != s.warmed;
+  if (warm || !s.audio->opened()) {
     if (engine.animating() || !engine.settled() || engine.dirty()) {
       s.stillSince = -1;
     } else if (s.stillSince < 0) {
@@ -470,9 +476,12 @@ bool Platform::pumpEvents(Engine& engine, double timeoutMs) {
     if (s.stillSince >= 0) {
       const double left = s.stillSince + kWarmAfterMs - nowMs();
       if (left <= 1) {  // a wait may end a millisecond early
-        s.warmed = engine.warmRequests();
         s.stillSince = -1;
-        s.images->warm(engine.imagesToWarm(), s.view.highResolution());
+        s.audio->open();
+        if (warm) {
+          s.warmed = engine.warmRequests();
+          s.images->warm(engine.imagesToWarm(), s.view.highResolution());
+        }
       } else if (timeoutMs < 0 || timeoutMs > left) {
         timeoutMs = left;  // wake to start it
       }

@@ -1,14 +1,18 @@
-// Sound through SDL_mixer on the dummy driver: loading once, silence for what cannot load, and
-// the reserved channels kept for callers that name them.
+// Sound through SDL_mixer on the dummy driver: loading once, silence for what cannot load, the
+// reserved channels kept for callers that name them, and the device opened only when wanted.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
 
+#include <SDL.h>
+
+#include "runtime/engine.h"
 #include "runtime/sdl/platform.h"
 
 namespace {
@@ -40,6 +44,7 @@ class SdlAudio : public testing::Test {
     fs::create_directories(assets);
     writeWav(assets / "tone.wav", 2.0);
     std::ofstream(assets / "broken.mp3") << "this is not a sound";
+    openBefore = SDL_WasInit(SDL_INIT_AUDIO) != 0;  // left open by an earlier test
     rt::sdl::PlatformOptions options;
     options.headless = true;  // the dummy driver: a device that plays nothing but exists
     options.window = std::pair{50, 50};
@@ -54,6 +59,7 @@ class SdlAudio : public testing::Test {
   }
 
   fs::path assets;
+  bool openBefore = false;
   std::unique_ptr<rt::sdl::Platform> platform;
 };
 
@@ -65,12 +71,14 @@ TEST_F(SdlAudio, ASoundLoadsOnceAndWhatCannotLoadIsSilenceNamedOnce) {
   const rt::SoundId missing = audio.load("nothing.mp3");
   const rt::SoundId broken = audio.load("broken.mp3");
   audio.load("nothing.mp3");
-  audio.load("broken.mp3");
+  EXPECT_EQ(audio.play(broken), -1);  // decoded with the device open, here: silence
+  EXPECT_EQ(audio.load("broken.mp3"), broken);
+  EXPECT_EQ(audio.play(broken), -1);
+  EXPECT_GE(audio.play(tone), rt::kReservedChannels);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(tone, rt::kNoSound);
   EXPECT_EQ(again, tone);
   EXPECT_EQ(missing, rt::kNoSound);
-  EXPECT_EQ(broken, rt::kNoSound);
   EXPECT_NE(err.find("kestrand: missing sound nothing.mp3"), std::string::npos) << err;
   EXPECT_EQ(err.find("nothing.mp3"), err.rfind("nothing.mp3")) << err;
   EXPECT_NE(err.find("kestrand: missing sound broken.mp3"), std::string::npos) << err;
@@ -97,5 +105,45 @@ TEST_F(SdlAudio, AnyChannelNeverTakesAReservedOne) {
   audio.stop(-1);
   EXPECT_GE(audio.play(tone), rt::kReservedChannels);
 }
+
+// Start-up draws its first picture without waiting on the device: loading opens nothing, and
+// the first sound wanted or a still moment on screen opens it.
+struct Opening {
+  std::string name;
+  std::function<void(rt::sdl::Platform&, rt::SoundId)> opens;
+};
+
+class SdlAudioOpening : public SdlAudio, public testing::WithParamInterface<Opening> {};
+
+TEST_P(SdlAudioOpening, TheDeviceOpensOnlyWhenWanted) {
+  if (openBefore) GTEST_SKIP() << "an earlier test in this process left the device open";
+  const rt::SoundId tone = platform->audio().load("tone.wav");
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "opened before it was wanted";
+  GetParam().opens(*platform, tone);
+  EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SdlAudioOpening,
+    testing::Values(Opening{"ByTheFirstSoundWhichPlaysAtOnce",
+                            [](rt::sdl::Platform& platform, rt::SoundId tone) {
+                              EXPECT_GE(platform.audio().play(tone), rt::kReservedChannels);
+                            }},
+                    Opening{"ByADrawnScreenStandingStill",
+                            [](rt::sdl::Platform& platform, rt::SoundId) {
+                              rt::Engine engine(50, 50);
+                              for (int i = 0; i < 3; ++i) {  // longer than a moment, all told
+                                engine.markDirty();
+                                platform.pumpEvents(engine, 60);
+                              }
+                              EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u)
+                                  << "opened while the picture changes";
+                              // The window's first events may end a wait early.
+                              for (int i = 0; i < 10 && SDL_WasInit(SDL_INIT_AUDIO) == 0; ++i) {
+                                engine.clearDirty();               // as a frame leaves it
+                                platform.pumpEvents(engine, 200);  // wakes when it is time
+                              }
+                            }}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
