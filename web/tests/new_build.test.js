@@ -126,6 +126,13 @@ test('a new build downloads while the old one plays, then takes over at the next
 
   // B is in charge, but the page on show started with A and goes on with A's files.
   assert.equal(await servedBuild(page), null, 'a page keeps the files of the build it opened with');
+  // A page opened now is B's, while the first goes on with A's.
+  const { page: second } = await openPhonePage(browser);
+  await load(second, () => second.goto(server.url));
+  assert.equal(await pageBuild(second), 'B');
+  assert.equal(await servedBuild(second), 'B');
+  assert.equal(await servedBuild(page), null);
+  await second.close();
   await sleep(SETTLE_MS);
   await touch(page, `answer${bank()[0].correctAnswer}`);
   await waitForScreen(page, 'next');
