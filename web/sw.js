@@ -55,8 +55,8 @@ async function fill() {
 
 // The build's version: the start of SHA-256 over each file's name, a zero byte and its content.
 async function digest(files) {
-  const name = new TextEncoder();
-  const parts = files.flatMap((file) => [name.encode(file.name), new Uint8Array([0]), new Uint8Array(file.body)]);
+  const text = new TextEncoder();
+  const parts = files.flatMap((file) => [text.encode(file.name), new Uint8Array([0]), new Uint8Array(file.body)]);
   const hash = await crypto.subtle.digest("SHA-256", await new Blob(parts).arrayBuffer());
   return [...new Uint8Array(hash).slice(0, 8)].map((byte) => byte.toString(16).padStart(2, "0")).join("");
 }
@@ -109,7 +109,7 @@ function remember(...ids) {
 async function buildOf(clientId) {
   if (!clientId || (await myPages()).has(clientId)) return CACHE;
   for (const name of await caches.keys()) {
-    if (name !== CACHE && name.startsWith("kestrand-") && (await pagesOf(name)).includes(clientId)) return name;
+    if (older(name) && (await pagesOf(name)).includes(clientId)) return name;
   }
   return CACHE;
 }
