@@ -157,16 +157,18 @@ class DesktopWindow(unittest.TestCase):
         self.assertEqual(game.returncode, 0, err)
 
     def test_a_window_taken_off_the_screen_stands_still_until_it_is_back(self):
-        # Unmapped by another client as soon as it shows, mapped again 2.5 s later: keys pressed
-        # meanwhile do nothing, and the game goes on once it is back.
-        game = self.start(["wait 1000", "key Return", "expect-screen start", "wait 2500",
+        # Unmapped by another client as soon as it shows, mapped again 8 s later: keys pressed
+        # meanwhile do nothing, and the game goes on once it is back. Game time never runs ahead
+        # of the wall clock, so the first key falls inside the unmapped span as long as the
+        # window is found within 4 s of showing, even on a busy machine.
+        game = self.start(["wait 4000", "key Return", "expect-screen start", "wait 8000",
                            "key Return", "expect-screen ques1"])
         x = xlib()
         display = x.XOpenDisplay(self.display.encode())
         window, _ = self.find_window(x, display, game)
         x.XUnmapWindow(display, window)
         x.XFlush(display)
-        time.sleep(2.5)
+        time.sleep(8)
         x.XMapWindow(display, window)
         x.XFlush(display)
         out, err = game.communicate(timeout=e2e.HANG_GUARD_SECONDS)
