@@ -49,12 +49,13 @@ set(_js_funcs ${CMAKE_BINARY_DIR}/web-library-funcs.json)
 file(WRITE ${_js_funcs} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 set_target_properties(kestrand PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KESTRAND_WEB_SITE}
                                           SUFFIX ".js"
-                                          LINK_DEPENDS "${_web}/browser.pre.js;${_asset_files}")
+                                          LINK_DEPENDS "${_web}/browser.pre.js;${_web}/browser.lib.js;${_asset_files}")
 target_link_options(kestrand PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@${_assets_at}"
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/src"
   "SHELL:--preload-file ${_fonts_dir}@/fonts"
   "SHELL:--pre-js ${_web}/browser.pre.js"
+  "SHELL:--js-library ${_web}/browser.lib.js"
   -lidbfs.js
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=65536
@@ -74,10 +75,24 @@ file(GLOB _page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_S
      ${CMAKE_SOURCE_DIR}/web/*.webmanifest ${CMAKE_SOURCE_DIR}/web/*.py)
 set(_icons ${CMAKE_SOURCE_DIR}/packaging/icons/icon-192.png
            ${CMAKE_SOURCE_DIR}/packaging/icons/icon-512.png)
+# The pictures the title screen draws, which the page decodes while the program loads (a name
+# missing here only costs that picture's head start).
+set(_title_screen ${CMAKE_SOURCE_DIR}/screens/title_screen.cpp)
+file(STRINGS ${_title_screen} _title_lines REGEX "addImage\\(\"[^\"]+\"")
+set(_title_pictures)
+foreach(line IN LISTS _title_lines)
+  string(REGEX REPLACE ".*addImage\\(\"([^\"]+)\".*" "\\1" picture "${line}")
+  list(APPEND _title_pictures ${picture})
+endforeach()
+if(NOT _title_pictures)
+  message(FATAL_ERROR "no pictures found in ${_title_screen}")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_title_screen})
+string(REPLACE ";" "," _title_pictures "${_title_pictures}")
 add_custom_command(
   OUTPUT ${KESTRAND_WEB_SITE}/site.json ${KESTRAND_WEB_SITE}/sw.js
   COMMAND ${KESTRAND_PYTHON3} ${CMAKE_SOURCE_DIR}/web/make_site.py --source ${CMAKE_SOURCE_DIR}
-          --site ${KESTRAND_WEB_SITE}
+          --site ${KESTRAND_WEB_SITE} --title-pictures ${_title_pictures}
   DEPENDS kestrand ${_page_files} ${_icons}
   COMMENT "Assembling the web site")
 add_custom_target(kestrand_site ALL DEPENDS ${KESTRAND_WEB_SITE}/site.json)

@@ -1,23 +1,51 @@
 #!/usr/bin/env python3
 """Completes the web site beside the compiled game (kestrand.js, .wasm, .data): copies the page,
 manifest and icons, then writes site.json (the version and file list) and sw.js, the service
-worker that caches exactly those files under a cache named after their contents."""
+worker that caches exactly those files under a cache named after their contents. The page is
+told the data package's size and where the title screen's pictures lie in it, so that it can
+decode them while the program is still loading."""
 import argparse
 import hashlib
 import json
 import pathlib
+import re
 import shutil
 import sys
 
 PAGE = ["index.html", "manifest.webmanifest"]
 ICONS = {"icon-192.png": "packaging/icons/icon-192.png", "icon-512.png": "packaging/icons/icon-512.png"}
 GAME = ["kestrand.js", "kestrand.wasm", "kestrand.data"]
+ASSETS = "/assets/"
+
+
+def package_info(script: str, title_pictures: list[str]) -> dict:
+    """The package's size and, for each title picture, its file and byte range in the package,
+    plain and "@2x" (null where there is none), from the package list kestrand.js carries."""
+    found = re.search(r'loadPackage\((\{"files":.*?\})\)', script)
+    if not found:
+        raise ValueError("kestrand.js holds no package list")
+    listing = json.loads(found.group(1))
+    ranges = {f["filename"]: [f["start"], f["end"]] for f in listing["files"]}
+
+    def entry(file: str):
+        return {"file": file, "range": ranges[file]} if file in ranges else None
+
+    title = []
+    for name in title_pictures:
+        stem, dot, ext = name.rpartition(".")
+        plain = entry(ASSETS + name)
+        if plain is None:
+            raise ValueError(f"the title picture {name} is not in the package")
+        plain["high"] = entry(f"{ASSETS}{stem}@2x{dot}{ext}")
+        title.append(plain)
+    return {"size": listing["remote_package_size"], "title": title}
 
 
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--source", required=True, type=pathlib.Path)
     parser.add_argument("--site", required=True, type=pathlib.Path)
+    parser.add_argument("--title-pictures", default="", help="comma-separated asset names")
     args = parser.parse_args()
     source, site = args.source, args.site
 
@@ -25,8 +53,20 @@ def main() -> int:
         if not (site / name).is_file():
             print(f"kestrand: make_site: {site / name} is missing (build the game first)", file=sys.stderr)
             return 1
+    try:
+        package = package_info((site / "kestrand.js").read_text(),
+                               [n for n in args.title_pictures.split(",") if n])
+    except (ValueError, KeyError, json.JSONDecodeError) as e:
+        print(f"kestrand: make_site: {e}", file=sys.stderr)
+        return 1
     for name in PAGE:
         shutil.copyfile(source / "web" / name, site / name)
+    page = (site / "index.html").read_text()
+    if "@PACKAGE@" not in page:
+        print("kestrand: make_site: index.html has no @PACKAGE@ to fill in", file=sys.stderr)
+        return 1
+    # Inside a <script type="application/json">: "</" must not end it early.
+    (site / "index.html").write_text(page.replace("@PACKAGE@", json.dumps(package).replace("</", "<\\/")))
     for name, origin in ICONS.items():
         shutil.copyfile(source / origin, site / name)
 

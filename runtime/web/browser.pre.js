@@ -1,8 +1,32 @@
 // The browser's side of runtime/web/browser.cpp, as Module.rtWeb. Also: standard output to
 // console.log and standard error to console.error, one call a line; the per-user folder
 // (SDL keeps it under /libsdl) kept in IndexedDB; the program started by Module.runMain.
-Module.print = Module.print || ((line) => console.log(line));
-Module.printErr = Module.printErr || ((line) => console.error(line));
+// The steps of loading are performance marks ("kestrand:script", "kestrand:storage").
+performance.mark('kestrand:script');
+
+// NOTE: the lines reach the console in order but a moment later, when the page is idle (or asked
+// for anything): each console call costs a good part of a millisecond where DevTools listen, and
+// start-up writes over fifty lines before its first frame.
+const rtWebConsole = (() => {
+  const lines = [];
+  let due = false;
+  function flush() {
+    due = false;
+    for (const entry of lines.splice(0)) (entry.error ? console.error : console.log)(entry.line);
+  }
+  function add(error, line) {
+    lines.push({error, line});
+    if (due) return;
+    due = true;
+    if (typeof requestIdleCallback === 'function')
+      requestIdleCallback(() => due && flush(), {timeout: 100});
+    else
+      setTimeout(() => due && flush(), 0);
+  }
+  return {flush, add};
+})();
+Module.print = Module.print || ((line) => rtWebConsole.add(false, line));
+Module.printErr = Module.printErr || ((line) => rtWebConsole.add(true, line));
 
 Module.rtWeb = (() => {
   const storageRoot = '/libsdl';
@@ -65,24 +89,30 @@ Module.rtWeb = (() => {
       return storage.busy ? new Promise((resolve) => storage.waiters.push(resolve)) :
                             Promise.resolve();
     },
+    // NOTE: the write begins once the program lets the page run, so that it sees a save whole
+    // (its temporary file already renamed into place) rather than halfway; a pass that failed
+    // while files changed under it is simply made again.
     persist() {
       if (storage.busy) {
         storage.again = true;
         return;
       }
       storage.busy = true;
+      Promise.resolve().then(storage.write);
+    },
+    write() {
       FS.syncfs(false, (error) => {
-        if (error && !storage.failed) {
+        if (error && !storage.again && !storage.failed) {
           storage.failed = true;
           say('the counters cannot be kept in this browser\'s storage (' + error +
               '); they last for this visit');
         }
-        storage.busy = false;
         if (storage.again) {
           storage.again = false;
-          storage.persist();
+          storage.write();
           return;
         }
+        storage.busy = false;
         const waiters = storage.waiters;
         storage.waiters = [];
         waiters.forEach((w) => w());
@@ -127,6 +157,7 @@ Module.rtWeb = (() => {
           storage.problem = 'the counters cannot be read from this browser\'s storage (' + error +
               '); they last for this visit';
         }
+        performance.mark('kestrand:storage');
         storage.watch();
         removeRunDependency('rt-web-storage');
       });
@@ -177,12 +208,16 @@ Module.rtWeb = (() => {
   function frameDrawn(startMs) {
     page.frames += 1;
     const end = performance.now();
-    if (page.firstFrameMs === undefined) page.firstFrameMs = end;
+    if (page.firstFrameMs === undefined) {
+      page.firstFrameMs = end;
+      images.dropEarly();
+    }
     if (page.frames % 3000 === 0) performance.clearMeasures('kestrand-frame');
     performance.measure('kestrand-frame', {start: startMs, end});
   }
 
   function displayTree() {
+    rtWebConsole.flush();
     if (!runtimeInitialized || ABORT) return null;
     const text = Module._rt_web_display_tree();
     return text ? UTF8ToString(text) : null;
@@ -225,8 +260,10 @@ Module.rtWeb = (() => {
 
   // Image files decoded by the browser, side by side off this thread, for the program to take:
   // straight into a texture where it can, its pixels otherwise.
+  // The page may have begun some already (Module.earlyPictures: path -> promise of one, or null).
   const images = {
     ready: new Map(),  // path -> {width, height, opaque, bitmap}
+    early: Module.earlyPictures || new Map(),
     async decode(paths) {
       if (typeof createImageBitmap !== 'function') return;
       await Promise.all(paths.map(async (path) => {
@@ -234,6 +271,16 @@ Module.rtWeb = (() => {
             /\.jpe?g$/i.test(path)        ? 'image/jpeg' :
                                             '';
         if (!type || images.ready.has(path)) return;
+        if (images.early.has(path)) {
+          const early = await images.early.get(path);
+          images.early.delete(path);
+          if (early && !images.ready.has(path)) {
+            images.ready.set(path, early);
+            return;
+          }
+          if (early) early.bitmap.close();
+          if (images.ready.has(path)) return;
+        }
         try {
           const blob = new Blob([FS.readFile(path)], {type});
           // As the files hold them: no colour management, no premultiplied alpha.
@@ -253,6 +300,11 @@ Module.rtWeb = (() => {
       const image = images.ready.get(path);
       const gl = typeof GLctx === 'object' ? GLctx : null;
       if (!image || !gl) return false;
+      if (image.texture && images.adopt(gl, image.texture)) {
+        image.texture = null;
+        images.forget(path);
+        return true;
+      }
       try {
         gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, image.bitmap);
       } catch (e) {
@@ -272,9 +324,38 @@ Module.rtWeb = (() => {
       images.forget(path);
       return true;
     },
+    // NOTE: SDL has made and bound a texture of the picture's size; the page's texture holding
+    // the picture takes its place under SDL's name for it (emscripten's GL.textures), so SDL
+    // draws, sets and frees that one. Its own set-up is as SDL's: clamped at the edges, the
+    // filters set by SDL for every draw.
+    adopt(gl, texture) {
+      if (gl.isContextLost() || typeof GL !== 'object') return false;
+      const own = gl.getParameter(gl.TEXTURE_BINDING_2D);
+      if (!own || !own.name || GL.textures[own.name] !== own) return false;
+      texture.name = own.name;
+      GL.textures[own.name] = texture;
+      gl.bindTexture(gl.TEXTURE_2D, texture);
+      gl.deleteTexture(own);
+      return true;
+    },
+    // The page's pictures the first frame did not take (another size than the page guessed).
+    dropEarly() {
+      const left = [...images.early.values()];
+      images.early.clear();
+      for (const early of left) {
+        early.then((image) => {
+          if (!image) return;
+          image.bitmap.close();
+          if (image.texture && typeof GLctx === 'object') GLctx.deleteTexture(image.texture);
+        });
+      }
+    },
     forget(path) {
       const image = images.ready.get(path);
-      if (image) image.bitmap.close();
+      if (image) {
+        image.bitmap.close();
+        if (image.texture && typeof GLctx === 'object') GLctx.deleteTexture(image.texture);
+      }
       images.ready.delete(path);
     },
   };
@@ -328,6 +409,7 @@ Module.rtWeb = (() => {
     frameDrawn,
     displayTree,
     runMain,
+    flushConsole: rtWebConsole.flush,
     page
   };
 })();
