@@ -118,8 +118,9 @@ function recordFrames() {
   window.__stopRecording = () => (on = false);
 }
 
-// Milliseconds from navigation to the first frame, and when each of the page's files had
-// arrived (by file name).
+// Milliseconds from navigation to the first frame, when each of the page's files had arrived
+// (by file name) and when the steps of loading were reached (the page's "kestrand:" marks, and
+// the first frame's drawing begun).
 async function firstFrame(browser, url, read) {
   const context = await browser.createBrowserContext();
   try {
@@ -127,9 +128,19 @@ async function firstFrame(browser, url, read) {
     await page.goto(url);
     await page.waitForFunction(read, { timeout: 60_000, polling: 20 });
     const ms = await page.evaluate(read);
-    const arrived = await page.evaluate(() =>
-      Object.fromEntries(performance.getEntriesByType('resource').map((r) => [r.name.split('/').pop(), r.responseEnd])));
-    return { ms, arrived };
+    const { arrived, steps } = await page.evaluate(() => {
+      const steps = {};
+      for (const mark of performance.getEntriesByType('mark')) {
+        if (mark.name.startsWith('kestrand:') && !(mark.name in steps)) steps[mark.name.slice(9)] = mark.startTime;
+      }
+      const frame = performance.getEntriesByName('kestrand-frame')[0];
+      if (frame) steps['first frame begun'] = frame.startTime;
+      return {
+        arrived: Object.fromEntries(performance.getEntriesByType('resource').map((r) => [r.name.split('/').pop(), r.responseEnd])),
+        steps,
+      };
+    });
+    return { ms, arrived, steps };
   } finally {
     await context.close();
   }
@@ -139,6 +150,7 @@ async function startUpTimes(browser, url) {
   const game = [];
   const reference = [];
   const arrivals = [];
+  const stepTimes = [];
   const readGame = () => window.kestrand?.firstFrameMs;
   const readReference = () => window.referenceFirstFrameMs;
   // one unmeasured round to warm the disk cache and the browser
@@ -151,6 +163,7 @@ async function startUpTimes(browser, url) {
         const run = await firstFrame(browser, url + 'index.html', readGame);
         game.push(run.ms);
         arrivals.push(run.arrived);
+        stepTimes.push(run.steps);
       } else {
         reference.push((await firstFrame(browser, url + 'bench/index.html', readReference)).ms);
       }
@@ -161,7 +174,11 @@ async function startUpTimes(browser, url) {
     const times = arrivals.map((a) => a[file]).filter((t) => t !== undefined);
     if (times.length) gameFiles[file] = median(times);
   }
-  return { game, reference, gameFiles };
+  const steps = {};
+  for (const name of [...new Set(stepTimes.flatMap(Object.keys))]) {
+    steps[name] = median(stepTimes.map((s) => s[name]).filter((t) => t !== undefined));
+  }
+  return { game, reference, gameFiles, steps };
 }
 
 function frameStats(log, measures, from, to) {
@@ -292,6 +309,8 @@ out.push(`first title frame after navigation (${RUNS} runs each, alternated, 412
 out.push(`  game      median ${f.gameMedian.toFixed(0)} ms  [${f.game.map((v) => v.toFixed(0)).join(' ')}]`);
 out.push(`  reference median ${f.referenceMedian.toFixed(0)} ms  [${f.reference.map((v) => v.toFixed(0)).join(' ')}]`);
 out.push(`  the game's files arrived at (medians): ${Object.entries(f.gameFiles).map(([k, v]) => `${k} ${v.toFixed(0)} ms`).join(', ')}`);
+const steps = Object.entries(f.steps).sort((a, b) => a[1] - b[1]);
+if (steps.length) out.push(`  the game's steps (medians): ${steps.map(([k, v]) => `${k} ${v.toFixed(0)} ms`).join(', ')}, first frame drawn ${f.gameMedian.toFixed(0)} ms`);
 out.push(`  ratio ${f.ratio.toFixed(2)}x (target within 1.5x: ${f.ratio <= 1.5 ? 'met' : 'NOT met'})`);
 const s = report.still;
 out.push(`still title screen over ${s.seconds.toFixed(1)} s: ${s.framesDrawn} frames drawn (target 0), browser CPU ${(100 * s.cpuPerSecond).toFixed(1)}% of a core` +
