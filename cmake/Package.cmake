@@ -23,8 +23,10 @@ else()
 endif()
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${KESTRAND_HOMEPAGE_URL})
-# The libraries come from dpkg-shlibdeps; the faces the game asks fontconfig for are named here.
+# The libraries come from dpkg-shlibdeps; named here are SDL_mixer, which the game loads when it
+# first opens the sound, and the faces it asks fontconfig for.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-comic-neue, fonts-humor-sans, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libsdl2-mixer-2.0-0, fonts-comic-neue, fonts-humor-sans, fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

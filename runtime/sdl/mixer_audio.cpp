@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "runtime/diag.h"
+#include "runtime/sdl/mixer_library.h"
 
 #ifdef __EMSCRIPTEN__
 #include "runtime/web/browser.h"
@@ -45,24 +46,30 @@ void SDLCALL fadeEffect(int, void* stream, int length, void* data) {
 void MixerAudio::open() {
   if (device_ != Device::Closed) return;
   device_ = Device::Silent;
+  std::string error;
+  mix_ = MixerLibrary::load(error);
+  if (mix_ == nullptr) {
+    diag("no sound (" + error + "); running silent");
+    return;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     diag(std::string("no sound device (") + SDL_GetError() + "); running silent");
     return;
   }
-  Mix_Init(MIX_INIT_MP3);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    diag(std::string("no sound device (") + Mix_GetError() + "); running silent");
-    Mix_Quit();
+  mix_->Mix_Init(MIX_INIT_MP3);
+  if (mix_->Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    diag(std::string("no sound device (") + SDL_GetError() + "); running silent");
+    mix_->Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   device_ = Device::Open;
-  Mix_AllocateChannels(kChannels);
-  Mix_MasterVolume(muted() ? 0 : MIX_MAX_VOLUME);
+  mix_->Mix_AllocateChannels(kChannels);
+  mix_->Mix_MasterVolume(muted() ? 0 : MIX_MAX_VOLUME);
   // Mix_PlayChannel(-1) skips reserved channels, so a click never lands on a named one.
-  Mix_ReserveChannels(kReservedChannels);
+  mix_->Mix_ReserveChannels(kReservedChannels);
   Uint16 format = 0;
-  if (Mix_QuerySpec(&rate_, &format, &channels_) != 0) {
+  if (mix_->Mix_QuerySpec(&rate_, &format, &channels_) != 0) {
     countedFades_ = (format == AUDIO_S16SYS || format == AUDIO_F32SYS) && channels_ > 0;
     floatSamples_ = format == AUDIO_F32SYS;
   }
@@ -74,9 +81,9 @@ void MixerAudio::open() {
 // end instead; opening the platform again takes it up as it is.
 MixerAudio::~MixerAudio() {
   if (device_ != Device::Open) return;
-  Mix_HaltChannel(-1);
+  mix_->Mix_HaltChannel(-1);
   for (Sound& sound : sounds_) {
-    if (sound.chunk != nullptr) Mix_FreeChunk(sound.chunk);
+    if (sound.chunk != nullptr) mix_->Mix_FreeChunk(sound.chunk);
   }
 }
 
@@ -97,8 +104,8 @@ SoundId MixerAudio::load(std::string_view file) {
 }
 
 void MixerAudio::decode(Sound& sound) {
-  sound.chunk = Mix_LoadWAV(sound.file.c_str());
-  if (sound.chunk == nullptr) diag("missing sound " + sound.name + ": " + Mix_GetError());
+  sound.chunk = mix_->Mix_LoadWAV_RW(SDL_RWFromFile(sound.file.c_str(), "rb"), 1);
+  if (sound.chunk == nullptr) diag("missing sound " + sound.name + ": " + SDL_GetError());
 }
 
 int MixerAudio::play(SoundId sound, int channel, int loops, int durationMs) {
@@ -110,52 +117,52 @@ int MixerAudio::play(SoundId sound, int channel, int loops, int durationMs) {
 #ifdef __EMSCRIPTEN__
   web::soundWanted();
 #endif
-  return Mix_PlayChannelTimed(channel < 0 ? -1 : channel, chunk, loops,
-                              durationMs < 0 ? -1 : durationMs);
+  return mix_->Mix_PlayChannelTimed(channel < 0 ? -1 : channel, chunk, loops,
+                                    durationMs < 0 ? -1 : durationMs);
 }
 
 void MixerAudio::setVolume(int channel, float volume) {
   if (!ready()) return;
-  Mix_Volume(channel,
-             static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+  mix_->Mix_Volume(channel,
+                   static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 void MixerAudio::fadeOut(int channel, int ms) {
   if (device_ != Device::Open) return;  // nothing plays yet
   if (ms <= 0) {
-    Mix_HaltChannel(channel);
+    mix_->Mix_HaltChannel(channel);
     return;
   }
   if (!countedFades_ || channel < 0 || channel >= kChannels) {
-    Mix_FadeOutChannel(channel, ms);
+    mix_->Mix_FadeOutChannel(channel, ms);
     return;
   }
-  if (Mix_Playing(channel) == 0) return;
+  if (mix_->Mix_Playing(channel) == 0) return;
   Fade& fade = fades_[static_cast<std::size_t>(channel)];
-  Mix_UnregisterEffect(channel, fadeEffect);  // a fade under way gives way to the new one
+  mix_->Mix_UnregisterEffect(channel, fadeEffect);  // a fade under way gives way to the new one
   fade.frames = std::max(1LL, static_cast<long long>(rate_) * ms / 1000);
   fade.channels = channels_;
   fade.isFloat = floatSamples_;
   fade.framesLeft.store(fade.frames);
-  Mix_RegisterEffect(channel, fadeEffect, nullptr, &fade);
+  mix_->Mix_RegisterEffect(channel, fadeEffect, nullptr, &fade);
 }
 
 void MixerAudio::pauseAll() {
-  if (device_ == Device::Open) Mix_Pause(-1);
+  if (device_ == Device::Open) mix_->Mix_Pause(-1);
 }
 
 void MixerAudio::resumeAll() {
-  if (device_ == Device::Open) Mix_Resume(-1);
+  if (device_ == Device::Open) mix_->Mix_Resume(-1);
 }
 
 void MixerAudio::applyMute(bool muted) {
-  if (device_ == Device::Open) Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+  if (device_ == Device::Open) mix_->Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
 }
 
 void MixerAudio::rewind(int) {}
 
 void MixerAudio::stop(int channel) {
-  if (device_ == Device::Open) Mix_HaltChannel(channel);
+  if (device_ == Device::Open) mix_->Mix_HaltChannel(channel);
 }
 
 }  // namespace rt::sdl

@@ -19,6 +19,8 @@ struct Mix_Chunk;
 
 namespace rt::sdl {
 
+struct MixerLibrary;
+
 class MixerAudio final : public Audio {
  public:
   explicit MixerAudio(const AssetPaths& assets) : assets_(assets) {}
@@ -72,6 +74,7 @@ class MixerAudio final : public Audio {
 
   const AssetPaths& assets_;
   Device device_ = Device::Closed;
+  const MixerLibrary* mix_ = nullptr;  // once the device is open
   std::array<Fade, 32> fades_;
   int rate_ = 44100, channels_ = 2;
   bool countedFades_ = false, floatSamples_ = false;

@@ -23,6 +23,8 @@
 #include "runtime/sdl/window_size.h"
 
 #ifdef __EMSCRIPTEN__
+#include <SDL_mixer.h>
+
 #include "runtime/drive/dump.h"
 #include "runtime/web/browser.h"
 #endif

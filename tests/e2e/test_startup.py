@@ -3,6 +3,7 @@ import json
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import unittest
 from pathlib import Path
@@ -55,6 +56,17 @@ class FirstAndLaterLaunches(unittest.TestCase):
                 self.assertEqual(run.box("skips"), '{"skips":5}\n')
                 self.assertFalse((data / "skips.json.tmp").exists())
                 self.assertTrue(any("skips.json" in d for d in run.diagnostics()), run.stderr)
+
+
+@unittest.skipUnless(sys.platform.startswith("linux"), "the dynamic loader's listing")
+class LibrariesAtStart(unittest.TestCase):
+    def test_the_sound_library_is_not_loaded_before_the_game_starts(self):
+        # Linked in, SDL_mixer and its codec libraries would load before every start; the game
+        # loads it when it opens the sound (the sound tests hear it play).
+        listed = subprocess.run([e2e.BINARY], capture_output=True, text=True, timeout=60,
+                                env=dict(os.environ, LD_TRACE_LOADED_OBJECTS="1")).stdout
+        self.assertIn("libSDL2-2.0.so", listed)
+        self.assertEqual([line for line in listed.splitlines() if "SDL2_mixer" in line], [])
 
 
 class AdvertisingIdentifier(unittest.TestCase):
