@@ -26,6 +26,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 from pathlib import Path
 
@@ -65,9 +66,18 @@ class Tools:
             log.unlink(missing_ok=True)
             env["KESTRAND_FRAME_LOG"] = str(log)
         start = time.monotonic()
-        subprocess.run(list(prefix) + command, check=True, env=env, stdin=subprocess.DEVNULL,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=1800)
+        process = subprocess.Popen(list(prefix) + command, env=env, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # A wait with a timeout polls, up to 50 ms late: a timer ends a hung run instead.
+        guard = threading.Timer(1800, process.kill)
+        guard.start()
+        try:
+            code = process.wait()
+        finally:
+            guard.cancel()
         wall = time.monotonic() - start
+        if code != 0:
+            raise subprocess.CalledProcessError(code, command)
         lines = log.read_text().split("\n") if log is not None and log.exists() else []
         return start * 1000, wall * 1000, [line.split() for line in lines if line]
 
