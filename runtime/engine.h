@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/coming_image.h"
 #include "runtime/keys.h"
 #include "runtime/node.h"
 #include "runtime/scheduler.h"
@@ -73,11 +74,11 @@ class Engine {
   void markDirty() { dirty_ = true; }  // the window needs drawing again (resize, expose)
   // Images a screen still to come will show: a backend may decode them ahead while nothing
   // moves, so that screen's first frames wait on none of them. A new list replaces the last.
-  void warmImages(std::vector<std::string> files) {
-    toWarm_ = std::move(files);
+  void warmImages(std::vector<ComingImage> images) {
+    toWarm_ = {static_cast<int>(width_), static_cast<int>(height_), std::move(images)};
     ++warmRequests_;
   }
-  const std::vector<std::string>& imagesToWarm() const { return toWarm_; }
+  const ComingImages& imagesToWarm() const { return toWarm_; }
   unsigned warmRequests() const { return warmRequests_; }  // changes with every new list
   // The real-time loop's clock: a touch first brings timers and moves up to it, so what its
   // handler starts counts from when the touch arrived, not from the last frame. Empty: unused.
@@ -107,7 +108,7 @@ class Engine {
   double lastSource_ = 0;   // the source clock at the last advance
   double pausedAt_ = 0;     // on the source clock
   double pausedTotal_ = 0;  // source time left out of the game clock
-  std::vector<std::string> toWarm_;
+  ComingImages toWarm_;
   unsigned warmRequests_ = 0;
 };
 

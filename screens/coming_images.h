@@ -1,20 +1,37 @@
 // The pictures of a screen still to come, handed to the engine to decode ahead while the
-// current screen is still (the names the screens themselves draw).
+// current screen is still (the names and boxes the screens themselves draw).
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "game/question_bank.h"
+#include "runtime/coming_image.h"
+#include "screens/question_layout.h"
 
 namespace kestrand {
 
-inline std::vector<std::string> questionImages(const QuestionEntry& entry) {
-  return {"env1.jpg", entry.portraitImage, "template.png", "skips.png", "removes.png", "hints.png"};
+// w x h: the content area, which the full-screen art fills.
+inline std::vector<rt::ComingImage> questionImages(const QuestionEntry& entry, float w, float h) {
+  namespace layout = question_layout;
+  constexpr auto cover = rt::ImageFit::Cover;
+  const float lifeline = layout::kLifelineSize;
+  return {{"env1.jpg", w, h, cover},
+          {entry.portraitImage, w, h, cover},
+          {"template.png", layout::kAnswerWidth, layout::kAnswerHeight},
+          {"skips.png", lifeline, lifeline},
+          {"removes.png", lifeline, lifeline},
+          {"hints.png", lifeline, lifeline}};
 }
 
-inline std::vector<std::string> resultsImages() {
-  return {"env1.jpg", "sorvel5.jpg", "next1.png"};
+// The results screen's Next button.
+inline constexpr float kNextWidth = 420, kNextHeight = 130;
+
+inline std::vector<rt::ComingImage> resultsImages(float w, float h) {
+  constexpr auto cover = rt::ImageFit::Cover;
+  return {{"env1.jpg", w, h, cover},
+          {"sorvel5.jpg", w, h, cover},
+          {"next1.png", kNextWidth, kNextHeight}};
 }
 
 }  // namespace kestrand

@@ -46,7 +46,7 @@ void QuestionScreen::create() {
 }
 
 void QuestionScreen::enter() {
-  game_.engine.warmImages(resultsImages());
+  game_.engine.warmImages(resultsImages(game_.w, game_.h));
   if (entry_.discardResultsOnEntry) game_.engine.screens().remove("next");
   showQuestion();
   showAnswers();

@@ -18,7 +18,6 @@ namespace kestrand {
 namespace {
 
 constexpr int kCheerChannel = 16;
-constexpr float kNextWidth = 420, kNextHeight = 130;
 constexpr rt::Color kWhite{1, 1, 1, 1};
 constexpr float kPanelMargin = 30;
 
@@ -35,7 +34,7 @@ class ResultsScreen final : public GameScreen {
     for (int n = 1; n <= QuestionBank::kSize; ++n) screens.remove("ques" + std::to_string(n));
     if (showsAdvertAfter(level())) game_.ads.show();
     if (level() >= 1 && level() < QuestionBank::kSize) {
-      game_.engine.warmImages(questionImages(game_.bank.entry(level() + 1)));
+      game_.engine.warmImages(questionImages(game_.bank.entry(level() + 1), game_.w, game_.h));
     }
 
     // NOTE: the screen stays loaded across visits, so everything a visit shows or starts hangs

@@ -43,7 +43,7 @@ class TitleScreen final : public GameScreen {
   }
 
   void enter() override {
-    game_.engine.warmImages(questionImages(game_.bank.entry(1)));
+    game_.engine.warmImages(questionImages(game_.bank.entry(1), game_.w, game_.h));
     const float w = game_.w, h = game_.h;
 
     auto& start = view().addImage("start.png", w / 2, h - 330, 400, 100);

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <system_error>
 #include <thread>
 
 #include "runtime/diag.h"
+#include "runtime/viewport.h"
 
 #ifdef __EMSCRIPTEN__
 #include "runtime/sdl/web/browser_images.h"
@@ -52,7 +54,26 @@ void sideBySide(std::vector<Job>& jobs, Step step) {
   for (std::thread& thread : threads) thread.join();
 }
 
+// Copies a surface's rows into a locked texture's memory.
+void copyRows(const SDL_Surface& surface, void* pixels, int pitch) {
+  const auto row = static_cast<std::size_t>(surface.w) * 4;
+  for (int y = 0; y < surface.h; ++y) {
+    std::memcpy(
+        static_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(y) * pitch,
+        static_cast<const Uint8*>(surface.pixels) + static_cast<std::ptrdiff_t>(y) * surface.pitch,
+        row);
+  }
+}
+
 }  // namespace
+
+std::pair<int, int> fittedSize(ImageFit fit, int width, int height, float boxWidth,
+                               float boxHeight) {
+  const double across = boxWidth / width, down = boxHeight / height;
+  const double factor = fit == ImageFit::Cover ? std::max(across, down) : std::min(across, down);
+  return {std::max(1, static_cast<int>(std::lround(width * factor))),
+          std::max(1, static_cast<int>(std::lround(height * factor)))};
+}
 
 struct ImageCache::Decoded {
   std::string name;
@@ -66,6 +87,14 @@ struct ImageCache::Decoded {
   Owned<SDL_Texture> texture;
   void* pixels = nullptr;  // the texture's memory while it is locked for filling
   int pitch = 0;
+  // Fitted art decoded ahead: its box in pixels, and the picture scaled to it.
+  ImageFit fit = ImageFit::Stretch;
+  float boxWidth = 0, boxHeight = 0;
+  double mostPixels = 0;  // larger copies are not worth their memory
+  Owned<SDL_Surface> fitted;
+  Owned<SDL_Texture> fittedTexture;
+  void* fittedPixels = nullptr;
+  int fittedPitch = 0;
 #ifdef __EMSCRIPTEN__
   bool inBrowser = false;  // decoded by the browser, which keeps the picture for the texture
 #endif
@@ -89,28 +118,71 @@ void ImageCache::finishWarming() {
   if (warming_ && warming_->worker.joinable()) warming_->worker.join();
 }
 
-void ImageCache::warm(std::span<const std::string> names, bool highRes) {
+void ImageCache::warm(const ComingImages& coming, bool highRes) {
 #ifdef __EMSCRIPTEN__
-  (void)names, (void)highRes;  // the browser decodes beside the page already, with no threads
+  (void)coming, (void)highRes;  // the browser decodes beside the page already, with no threads
 #else
   finishWarming();
   warming_ = std::make_unique<Warming>();
   warming_->highRes = highRes;
-  for (const std::string& name : names) {
-    if (has(name, highRes)) continue;
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  const bool sized = coming.contentWidth > 0 && coming.contentHeight > 0 && outW > 0 && outH > 0;
+  // As the painter draws: the same letterbox, the same arithmetic.
+  const double scale =
+      sized ? Viewport::fit(coming.contentWidth, coming.contentHeight, outW, outH).scale : 0;
+  for (const ComingImage& image : coming.images) {
+    if (has(image.file, highRes)) continue;
     Decoded job;
-    job.name = name;
-    job.file = assets_.resolve(name, highRes);
+    job.name = image.file;
+    job.file = assets_.resolve(image.file, highRes);
     if (job.file.empty()) continue;  // named as missing when it is drawn
+    if (sized && image.width > 0 && image.height > 0) {
+      job.fit = image.fit;
+      if (image.fit == ImageFit::Stretch) {
+        job.width = static_cast<int>(std::lround(std::abs(image.width) * scale));
+        job.height = static_cast<int>(std::lround(std::abs(image.height) * scale));
+      } else {
+        job.boxWidth = image.width * static_cast<float>(scale);
+        job.boxHeight = image.height * static_cast<float>(scale);
+        job.mostPixels = 4.0 * outW * outH;
+      }
+    }
     warming_->jobs.push_back(std::move(job));
   }
   if (warming_->jobs.empty()) return;
   try {
-    warming_->worker = std::thread([jobs = &warming_->jobs] { sideBySide(*jobs, read); });
+    warming_->worker = std::thread([jobs = &warming_->jobs] { sideBySide(*jobs, prepare); });
   } catch (const std::system_error&) {
     warming_.reset();  // no thread to be had: decoded when drawn, as without warming
   }
 #endif
+}
+
+// Ahead of its frame: reduced as the frame would, or scaled to its box as the renderer scales
+// fitted art for its copy of that size (linear when minified, nearest when magnified).
+void ImageCache::prepare(Decoded& job) {
+  read(job);
+  if (!job.surface) return;
+  const SDL_Surface& full = *job.surface;
+  if (job.fit == ImageFit::Stretch) {
+    reduce(job, full);
+    return;
+  }
+  if (job.boxWidth <= 0 || job.boxHeight <= 0 || SDL_BYTESPERPIXEL(full.format->format) != 4) {
+    return;
+  }
+  const auto [width, height] = fittedSize(job.fit, full.w, full.h, job.boxWidth, job.boxHeight);
+  const double pixels = static_cast<double>(width) * height;
+  if ((width == full.w && height == full.h) || pixels > job.mostPixels) return;
+  Owned<SDL_Surface> fitted{
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, full.format->format)};
+  if (!fitted) return;
+  auto* source = const_cast<SDL_Surface*>(&full);  // only read
+  const int scaled = pixels > static_cast<double>(full.w) * full.h
+                         ? SDL_SoftStretch(source, nullptr, fitted.get(), nullptr)
+                         : SDL_SoftStretchLinear(source, nullptr, fitted.get(), nullptr);
+  if (scaled == 0) job.fitted = std::move(fitted);
 }
 
 // The job's picture from what was decoded ahead, reduced here when it is to be drawn smaller.
@@ -122,12 +194,16 @@ bool ImageCache::takeWarmed(Decoded& job) {
   });
   if (it == jobs.end()) return false;
   job.opaque = it->opaque;
-  const SDL_Surface& full = *it->surface;
-  if (job.width > 0 && job.height > 0 && job.width < full.w && job.height < full.h) {
-    reduce(job, full);
+  const SDL_Surface& ready = *it->surface;
+  if (it->reduced) {  // reduced ahead: of use at that size only
+    if (ready.w != job.width || ready.h != job.height) return false;
+    job.reduced = true;
+  } else if (job.width > 0 && job.height > 0 && job.width < ready.w && job.height < ready.h) {
+    reduce(job, ready);
     if (job.reduced) return true;
   }
   job.surface = std::move(it->surface);
+  job.fitted = std::move(it->fitted);
   jobs.erase(it);
   return true;
 }
@@ -229,15 +305,31 @@ void ImageCache::makeTexture(Decoded& job) {
 }
 
 void ImageCache::fill(Decoded& job) {
-  if (job.pixels == nullptr) return;
-  const SDL_Surface& surface = *job.surface;
-  const auto row = static_cast<std::size_t>(surface.w) * 4;
-  for (int y = 0; y < surface.h; ++y) {
-    std::memcpy(
-        static_cast<Uint8*>(job.pixels) + static_cast<std::ptrdiff_t>(y) * job.pitch,
-        static_cast<const Uint8*>(surface.pixels) + static_cast<std::ptrdiff_t>(y) * surface.pitch,
-        row);
+  if (job.pixels != nullptr) copyRows(*job.surface, job.pixels, job.pitch);
+  if (job.fittedPixels != nullptr) copyRows(*job.fitted, job.fittedPixels, job.fittedPitch);
+}
+
+void ImageCache::makeFittedTexture(Decoded& job) {
+  if (!job.fitted || !job.texture) return;
+  const SDL_Surface& fitted = *job.fitted;
+  job.fittedTexture.reset(SDL_CreateTexture(renderer_, fitted.format->format,
+                                            SDL_TEXTUREACCESS_STREAMING, fitted.w, fitted.h));
+  if (!job.fittedTexture ||
+      SDL_LockTexture(job.fittedTexture.get(), nullptr, &job.fittedPixels, &job.fittedPitch) != 0) {
+    job.fittedTexture.reset();
+    job.fittedPixels = nullptr;
   }
+}
+
+Owned<SDL_Texture> ImageCache::takePrepared(SDL_Texture* source, int width, int height) {
+  for (auto it = prepared_.begin(); it != prepared_.end(); ++it) {
+    if (it->source == source && it->width == width && it->height == height) {
+      Owned<SDL_Texture> texture = std::move(it->texture);
+      prepared_.erase(it);
+      return texture;
+    }
+  }
+  return nullptr;
 }
 
 const LoadedImage& ImageCache::finish(Decoded& job) {
@@ -256,8 +348,14 @@ const LoadedImage& ImageCache::finish(Decoded& job) {
     entry.image = {job.texture.get(), job.surface->w, job.surface->h, job.opaque, job.reduced};
 #endif
     entry.owner = std::move(job.texture);
+    if (job.fittedTexture) {
+      SDL_UnlockTexture(job.fittedTexture.get());
+      prepared_.push_back(
+          {entry.image.texture, job.fitted->w, job.fitted->h, std::move(job.fittedTexture)});
+    }
   }
   job.surface.reset();
+  job.fitted.reset();
   // Elements of an unordered_map stay put when it grows, so the pointers kept by name hold.
   return byKey_.emplace(job.key, std::move(entry)).first->second.image;
 }
@@ -329,7 +427,10 @@ void ImageCache::load(std::span<const ImageRequest> requests, bool highRes, bool
   web::decodeInBrowser(files);
 #endif
   sideBySide(fresh, [](Decoded* job) { decode(*job); });
-  for (Decoded& job : jobs) makeTexture(job);  // the renderer is for this thread alone
+  for (Decoded& job : jobs) {  // the renderer is for this thread alone
+    makeTexture(job);
+    makeFittedTexture(job);
+  }
   sideBySide(jobs, fill);
   for (Decoded& job : jobs) finish(job);
   for (auto& [name, key] : nameToKey) names.emplace(name, &byKey_.at(key).image);
@@ -338,6 +439,7 @@ void ImageCache::load(std::span<const ImageRequest> requests, bool highRes, bool
 void ImageCache::clear() {
   finishWarming();
   warming_.reset();
+  prepared_.clear();
   for (ByName* set : {first_, full_}) {
     for (int i = 0; i < 2; ++i) set[i].clear();
   }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "runtime/asset_paths.h"
+#include "runtime/coming_image.h"
 #include "runtime/sdl/sdl_handles.h"
 
 namespace rt::sdl {
@@ -29,6 +31,11 @@ struct ImageRequest {
   int width = 0, height = 0;  // the drawing size in pixels; 0: the file's own size
 };
 
+// The whole pixels an image of width x height takes fitted to a box of boxWidth x boxHeight
+// pixels: covering it (cropped about the centre) or inside it, its shape kept.
+std::pair<int, int> fittedSize(ImageFit fit, int width, int height, float boxWidth,
+                               float boxHeight);
+
 class ImageCache {
  public:
   ImageCache(SDL_Renderer* renderer, const AssetPaths& assets);
@@ -40,10 +47,15 @@ class ImageCache {
   bool has(std::string_view name, bool highRes) const;
   // Decodes the images not loaded yet side by side: decoding is most of the start-up time.
   void loadAll(std::span<const ImageRequest> requests, bool highRes);
-  // Decodes these files, at their own size, on threads of their own, so the frame that first
-  // draws them finds them decoded. What an earlier call decoded and nothing drew is dropped:
-  // at most one list's pictures wait in memory.
-  void warm(std::span<const std::string> names, bool highRes);
+  // Decodes these files on threads of their own, so the frame that first draws them finds them
+  // ready: reduced to the size they are drawn at, and fitted art also scaled to its box, as
+  // the renderer would scale it, for takePrepared. What an earlier call decoded and nothing
+  // drew is dropped: at most one list's pictures wait in memory.
+  void warm(const ComingImages& coming, bool highRes);
+  // The fitted copy of `source` made ahead at width x height, if one was made; the copies made
+  // ahead and not taken by the end of the frame that loaded them are dropped.
+  Owned<SDL_Texture> takePrepared(SDL_Texture* source, int width, int height);
+  void dropPrepared() { prepared_.clear(); }
   void clear();  // the renderer lost its textures
   ~ImageCache();
   ImageCache(const ImageCache&) = delete;
@@ -63,12 +75,14 @@ class ImageCache {
 
   void load(std::span<const ImageRequest> requests, bool highRes, bool full);
   static void decode(Decoded& job);
+  static void prepare(Decoded& job);  // ahead: decoded, reduced or fitted to its box
   static void read(Decoded& job);
   static void reduce(Decoded& job, const SDL_Surface& full);
   bool takeWarmed(Decoded& job);
   void finishWarming();  // waits for the warming threads
   static void fill(Decoded& job);
   void makeTexture(Decoded& job);
+  void makeFittedTexture(Decoded& job);
   const LoadedImage& finish(Decoded& job);
 
   SDL_Renderer* renderer_;
@@ -77,6 +91,12 @@ class ImageCache {
   ByName first_[2];  // as first decoded, perhaps reduced
   ByName full_[2];   // at the file's size, for a reduced image drawn at another size
   std::unordered_map<std::string, Entry> byKey_;
+  struct Prepared {
+    SDL_Texture* source;
+    int width, height;
+    Owned<SDL_Texture> texture;
+  };
+  std::vector<Prepared> prepared_;
   struct Warming;
   std::unique_ptr<Warming> warming_;
 };

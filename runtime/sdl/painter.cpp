@@ -120,7 +120,9 @@ void Painter::bakeUpTo(std::size_t count) {
     SDL_RenderClear(renderer_);
   }
   SDL_RenderSetClipRect(renderer_, &clip);
+  composing_ = true;
   for (std::size_t i = stillCount_; i < count; ++i) paintLeaf(looks_[i]);
+  composing_ = false;
   stillPixels_.clear();
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, &clip);
@@ -311,7 +313,7 @@ void Painter::paintImage(const Image& image, float ox, float oy, float alpha) {
   // Whole pixels: a texture made for this size is then copied as it is, never resampled.
   const SDL_Rect whole{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
                        pw, ph};
-  if (SDL_Texture* scaled = scaled_.get(loaded.texture, loaded.width, loaded.height, pw, ph)) {
+  if (SDL_Texture* scaled = scaledCopy(loaded, pw, ph, composing_)) {
     prepare(scaled);
     SDL_RenderCopy(renderer_, scaled, nullptr, &whole);
     return;
@@ -324,10 +326,7 @@ template <class Prepare>
 void Painter::paintFitted(ImageFit fit, const LoadedImage& loaded, const SDL_FRect& dst,
                           const Prepare& prepare) {
   if (loaded.width <= 0 || loaded.height <= 0) return;
-  const double across = dst.w / loaded.width, down = dst.h / loaded.height;
-  const double factor = fit == ImageFit::Cover ? std::max(across, down) : std::min(across, down);
-  const int fw = std::max(1, static_cast<int>(std::lround(loaded.width * factor)));
-  const int fh = std::max(1, static_cast<int>(std::lround(loaded.height * factor)));
+  const auto [fw, fh] = fittedSize(fit, loaded.width, loaded.height, dst.w, dst.h);
   const SDL_Rect whole{static_cast<int>(std::lround(dst.x + (dst.w - fw) / 2)),
                        static_cast<int>(std::lround(dst.y + (dst.h - fh) / 2)), fw, fh};
   // Cropped to its rectangle as well as to the content area.
@@ -342,7 +341,11 @@ void Painter::paintFitted(ImageFit fit, const LoadedImage& loaded, const SDL_FRe
     return;
   }
   SDL_RenderSetClipRect(renderer_, &clip);
-  if (SDL_Texture* scaled = scaled_.get(loaded.texture, loaded.width, loaded.height, fw, fh)) {
+  // NOTE: cropped art is always drawn from a copy of its fitted size: scaled straight into the
+  // crop, the renderer samples it a little differently, and the first frame would not match the
+  // next.
+  const bool cropped = fw > box.w || fh > box.h;
+  if (SDL_Texture* scaled = scaledCopy(loaded, fw, fh, composing_ || cropped)) {
     prepare(scaled);
     SDL_RenderCopy(renderer_, scaled, nullptr, &whole);
   } else {
@@ -350,6 +353,13 @@ void Painter::paintFitted(ImageFit fit, const LoadedImage& loaded, const SDL_FRe
     SDL_RenderCopy(renderer_, loaded.texture, nullptr, &whole);
   }
   SDL_RenderSetClipRect(renderer_, clipped ? &before : nullptr);
+}
+
+SDL_Texture* Painter::scaledCopy(const LoadedImage& loaded, int width, int height, bool again) {
+  if (Owned<SDL_Texture> ready = images_.takePrepared(loaded.texture, width, height)) {
+    return scaled_.adopt(loaded.texture, width, height, std::move(ready));
+  }
+  return scaled_.get(loaded.texture, loaded.width, loaded.height, width, height, again);
 }
 
 std::pair<int, int> Painter::pixelSize(const Image& image) const {

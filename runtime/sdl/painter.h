@@ -33,7 +33,10 @@ class Painter {
         composes_(drawsInSoftware(renderer)) {}
 
   void paint(const Group& root);  // clears to black; does not present
-  void endFrame() { scaled_.endFrame(); }
+  void endFrame() {
+    scaled_.endFrame();
+    images_.dropPrepared();
+  }
   void clear() {  // the renderer lost its textures
     scaled_.clear();
     roundRects_.clear();
@@ -60,6 +63,9 @@ class Painter {
   template <class Prepare>
   void paintFitted(ImageFit fit, const LoadedImage& loaded, const SDL_FRect& dst,
                    const Prepare& prepare);
+  // The copy of an image scaled to width x height to draw, if one is kept (made ahead, or here
+  // when it pays: `again`, it is known to be drawn again).
+  SDL_Texture* scaledCopy(const LoadedImage& loaded, int width, int height, bool again);
   void paintText(const Text& text, float ox, float oy, float alpha);
   void paintRoundRect(const RoundRect& rect, float ox, float oy, float alpha);
   void paintPlaceholder(const SDL_FRect& dst, float alpha);
@@ -90,6 +96,7 @@ class Painter {
   // Only the software renderer gains: a GPU blends a layer for next to nothing, and reading its
   // pixels back would stall it.
   bool composes_;
+  bool composing_ = false;  // drawing into the still layers: what is drawn there comes back
   // For a fade over still layers: their pixels, read back once, and the frame made from them.
   std::vector<Uint8> stillPixels_;  // empty: not read since they were last composed
   Owned<SDL_Texture> faded_;

@@ -11,18 +11,16 @@ constexpr int kCopiesPerSource = 2;
 }  // namespace
 
 SDL_Texture* ScaledCopies::get(SDL_Texture* source, int sourceWidth, int sourceHeight, int width,
-                               int height) {
+                               int height, bool again) {
   if (width <= 0 || height <= 0 || (width == sourceWidth && height == sourceHeight)) {
     return nullptr;
   }
-  for (Copy& copy : copies_) {
-    if (copy.source == source && copy.width == width && copy.height == height) {
-      copy.lastUsed = frame_;
-      return copy.texture.get();
-    }
+  if (Copy* copy = find(source, width, height)) {
+    copy->lastUsed = frame_;
+    return copy->texture.get();
   }
   auto [seen, fresh] = lastSize_.try_emplace(source, width, height);
-  if (fresh || seen->second != std::pair{width, height}) {
+  if (!again && (fresh || seen->second != std::pair{width, height})) {
     seen->second = {width, height};
     return nullptr;
   }
@@ -35,20 +33,6 @@ SDL_Texture* ScaledCopies::make(SDL_Texture* source, int sourceWidth, int source
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
   // Far larger than the window (a huge zoom): not worth the memory.
   if (static_cast<double>(width) * height > 4.0 * outW * outH) return nullptr;
-
-  // One source keeps at most a couple of sizes: the oldest goes first.
-  const auto ofSource = std::count_if(copies_.begin(), copies_.end(),
-                                      [&](const Copy& c) { return c.source == source; });
-  if (ofSource >= kCopiesPerSource) {
-    auto oldest = copies_.end();
-    for (auto it = copies_.begin(); it != copies_.end(); ++it) {
-      if (it->source == source && (oldest == copies_.end() || it->lastUsed < oldest->lastUsed)) {
-        oldest = it;
-      }
-    }
-    bytes_ -= static_cast<std::size_t>(oldest->width) * oldest->height * 4;
-    copies_.erase(oldest);
-  }
 
   Uint32 format = SDL_PIXELFORMAT_ARGB8888;
   SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
@@ -82,8 +66,45 @@ SDL_Texture* ScaledCopies::make(SDL_Texture* source, int sourceWidth, int source
   SDL_SetTextureColorMod(source, r, g, b);
   SDL_SetTextureAlphaMod(source, a);
   SDL_SetTextureBlendMode(source, blend);
-  SDL_SetTextureBlendMode(copy.get(), blend);
+  return keep(source, width, height, std::move(copy));
+}
 
+SDL_Texture* ScaledCopies::adopt(SDL_Texture* source, int width, int height,
+                                 Owned<SDL_Texture> copy) {
+  if (Copy* kept = find(source, width, height)) {
+    kept->lastUsed = frame_;
+    return kept->texture.get();
+  }
+  return keep(source, width, height, std::move(copy));
+}
+
+ScaledCopies::Copy* ScaledCopies::find(SDL_Texture* source, int width, int height) {
+  for (Copy& copy : copies_) {
+    if (copy.source == source && copy.width == width && copy.height == height) return &copy;
+  }
+  return nullptr;
+}
+
+void ScaledCopies::makeRoomFor(SDL_Texture* source) {
+  const auto ofSource = std::count_if(copies_.begin(), copies_.end(),
+                                      [&](const Copy& c) { return c.source == source; });
+  if (ofSource < kCopiesPerSource) return;
+  auto oldest = copies_.end();  // the oldest goes first
+  for (auto it = copies_.begin(); it != copies_.end(); ++it) {
+    if (it->source == source && (oldest == copies_.end() || it->lastUsed < oldest->lastUsed)) {
+      oldest = it;
+    }
+  }
+  bytes_ -= static_cast<std::size_t>(oldest->width) * oldest->height * 4;
+  copies_.erase(oldest);
+}
+
+SDL_Texture* ScaledCopies::keep(SDL_Texture* source, int width, int height,
+                                Owned<SDL_Texture> copy) {
+  makeRoomFor(source);
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(source, &blend);
+  SDL_SetTextureBlendMode(copy.get(), blend);
   bytes_ += static_cast<std::size_t>(width) * height * 4;
   copies_.push_back({source, width, height, std::move(copy), frame_});
   return copies_.back().texture.get();

@@ -17,9 +17,14 @@ class ScaledCopies {
   explicit ScaledCopies(SDL_Renderer* renderer) : renderer_(renderer) {}
 
   // A texture of exactly width x height pixels showing `source`, or null while drawing the
-  // source itself is the better deal (the first time a size is seen, so a frame drawn once,
-  // the first one included, pays nothing extra).
-  SDL_Texture* get(SDL_Texture* source, int sourceWidth, int sourceHeight, int width, int height);
+  // source itself is the better deal: the first time a size is seen, so a frame drawn once,
+  // the first one included, pays nothing extra; unless `again`, when it is known to be drawn
+  // again (a screen's still layers, drawn on its every visit).
+  SDL_Texture* get(SDL_Texture* source, int sourceWidth, int sourceHeight, int width, int height,
+                   bool again = false);
+  // Keeps `copy`, made elsewhere at width x height from `source`, as if made here; returns the
+  // copy kept for that size.
+  SDL_Texture* adopt(SDL_Texture* source, int width, int height, Owned<SDL_Texture> copy);
   void endFrame();
   void clear();
 
@@ -31,6 +36,9 @@ class ScaledCopies {
     std::uint64_t lastUsed;
   };
   SDL_Texture* make(SDL_Texture* source, int sourceWidth, int sourceHeight, int width, int height);
+  Copy* find(SDL_Texture* source, int width, int height);
+  void makeRoomFor(SDL_Texture* source);  // one source keeps at most a couple of sizes
+  SDL_Texture* keep(SDL_Texture* source, int width, int height, Owned<SDL_Texture> copy);
 
   SDL_Renderer* renderer_;
   std::vector<Copy> copies_;

@@ -1,5 +1,6 @@
-// Images decoded ahead (a coming screen's, while nothing moves) are drawn exactly as images
-// decoded in the frame that needs them: at their own size, reduced, fitted, or missing.
+// Images decoded ahead (a coming screen's, while nothing moves), reduced or scaled to their box
+// there, are drawn exactly as images decoded in the frame that needs them, whose copies the
+// renderer scales: at their own size, reduced, fitted, or missing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -41,6 +42,7 @@ void savePicture(const fs::path& png, int width, int height) {
 
 struct Case {
   std::string name;
+  std::vector<rt::ComingImage> coming;  // as the screen to come announces them
   std::function<void(rt::Group&)> draw;
 };
 
@@ -52,50 +54,91 @@ class SdlDecodeAhead : public testing::TestWithParam<Case> {
   }
   static void TearDownTestSuite() { assets_.reset(); }
 
-  static Frame draw(bool ahead) {
+  // The frames drawn: the first, and one drawn again after a change above the picture (in
+  // which the renderer's own scaled copies are used).
+  static std::vector<Frame> draw(bool ahead) {
     auto platform = openPlatform(assets_->path());
     EXPECT_TRUE(platform);
     if (!platform) return {};
     Engine engine(200, 300);
     if (ahead) {
-      engine.warmImages({"art.png", "absent.png"});
+      engine.warmImages(GetParam().coming);
       // Drawn (as a frame would leave it) and still for a moment: the decoding starts.
-      for (int i = 0; i < 2; ++i) {
+      // (Each wait wakes when it is time, or sooner for a window event: pumped a while.)
+      for (const double start = platform->nowMs(); platform->nowMs() - start < 400;) {
         engine.clearDirty();
-        platform->pumpEvents(engine, 200);  // wakes when it is time
+        platform->pumpEvents(engine, 100);
       }
       engine.markDirty();
     }
     GetParam().draw(engine.overlays());
-    auto frame = platform->captureFrame(engine);
-    EXPECT_TRUE(frame);
-    return frame ? *frame : Frame{};
+    std::vector<Frame> frames;
+    auto& marker = engine.overlays().addRoundRect(5, 5, 4, 4, 0, {1, 0, 0, 1});
+    for (int i = 0; i < 3; ++i) {
+      marker.x = 5.0f + 4 * (i % 2);  // the last frame shows the marker where the first did
+      auto frame = platform->captureFrame(engine);
+      EXPECT_TRUE(frame);
+      frames.push_back(frame ? *frame : Frame{});
+    }
+    return frames;
   }
 
   static inline std::unique_ptr<testing_support::TempDir> assets_;
 };
 
 TEST_P(SdlDecodeAhead, DrawsAsADecodeInTheFrameWould) {
-  const Frame fresh = draw(false), ahead = draw(true);
-  ASSERT_FALSE(fresh.rgb.empty());
-  EXPECT_TRUE(fresh.rgb == ahead.rgb);
+  const std::vector<Frame> fresh = draw(false), ahead = draw(true);
+  ASSERT_EQ(fresh.size(), 3u);
+  ASSERT_EQ(ahead.size(), 3u);
+  ASSERT_FALSE(fresh[0].rgb.empty());
+  EXPECT_TRUE(fresh[0].rgb == ahead[0].rgb) << "first frame";
+  EXPECT_TRUE(fresh[0].rgb == fresh[2].rgb) << "drawn again, with the renderer's own copies";
+  EXPECT_TRUE(ahead[0].rgb == ahead[2].rgb) << "drawn again after a decode ahead";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SdlDecodeAhead,
-    testing::Values(
-        Case{"AtItsOwnSize", [](rt::Group& g) { g.addImage("art.png", 100, 150, 200, 300); }},
-        Case{"Reduced", [](rt::Group& g) { g.addImage("art.png", 100, 150, 130, 170); }},
-        Case{"ReducedTwice",
-             [](rt::Group& g) {
-               g.addImage("art.png", 50, 60, 90, 100);
-               g.addImage("art.png", 140, 200, 110, 160);
-             }},
-        Case{"Fitted",
-             [](rt::Group& g) {
-               g.addImage("art.png", 100, 150, 120, 250).fit = rt::ImageFit::Cover;
-             }},
-        Case{"Missing", [](rt::Group& g) { g.addImage("absent.png", 100, 150, 80, 80); }}),
+    testing::Values(Case{"AtItsOwnSize",
+                         {{"art.png", 200, 300}},
+                         [](rt::Group& g) { g.addImage("art.png", 100, 150, 200, 300); }},
+                    Case{"Reduced",
+                         {{"art.png", 130, 170}},
+                         [](rt::Group& g) { g.addImage("art.png", 100, 150, 130, 170); }},
+                    Case{"ReducedTwice",
+                         {{"art.png", 90, 100}},
+                         [](rt::Group& g) {
+                           g.addImage("art.png", 50, 60, 90, 100);
+                           g.addImage("art.png", 140, 200, 110, 160);
+                         }},
+                    Case{"ReducedAtAnotherSize",
+                         {{"art.png", 60, 60}},
+                         [](rt::Group& g) { g.addImage("art.png", 100, 150, 130, 170); }},
+                    Case{"NoSizeGiven",
+                         {{"art.png"}},
+                         [](rt::Group& g) { g.addImage("art.png", 100, 150, 130, 170); }},
+                    Case{"Covering",
+                         {{"art.png", 120, 250, rt::ImageFit::Cover}},
+                         [](rt::Group& g) {
+                           g.addImage("art.png", 100, 150, 120, 250).fit = rt::ImageFit::Cover;
+                         }},
+                    Case{"CoveringMagnified",
+                         {{"art.png", 240, 400, rt::ImageFit::Cover}},
+                         [](rt::Group& g) {
+                           g.addImage("art.png", 100, 150, 240, 400).fit = rt::ImageFit::Cover;
+                         }},
+                    Case{"Contained",
+                         {{"art.png", 150, 150, rt::ImageFit::Contain}},
+                         [](rt::Group& g) {
+                           g.addImage("art.png", 90, 140, 150, 150).fit = rt::ImageFit::Contain;
+                         }},
+                    Case{"CoveringAnotherBox",
+                         {{"art.png", 100, 100, rt::ImageFit::Cover}},
+                         [](rt::Group& g) {
+                           g.addImage("art.png", 100, 150, 120, 250).fit = rt::ImageFit::Cover;
+                         }},
+                    Case{"Missing",
+                         {{"art.png", 200, 300}, {"absent.png", 80, 80}},
+                         [](rt::Group& g) { g.addImage("absent.png", 100, 150, 80, 80); }}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
