@@ -52,6 +52,12 @@ void Painter::paint(const Group& root) {
   // mean composing everything anew. A picture with none composed yet takes them at once.
   if (!fading && stillCount_ > 0) still = std::min(still, lastSame_);
   lastSame_ = same;
+  // A picture new since the last frame may begin with layers composed on an earlier visit.
+  if (composes_ && !fading && stillCount_ == 0) {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    still = std::max(still, kept_.find({looks_.data(), leaves_}, width, height).count);
+  }
   // Two still leaves at least: below that the copy costs what drawing them would.
   if (still >= 2 && still > stillCount_) bakeUpTo(still);
   std::size_t from = 0;
@@ -85,10 +91,11 @@ void Painter::gather(const Group& group, float ox, float oy, float alpha) {
   }
 }
 
-std::size_t Painter::unchanged() const {
+std::size_t Painter::unchanged() {
   const Viewport& v = lastView_;
   if (v.scale != view_.scale || v.offsetX != view_.offsetX || v.offsetY != view_.offsetY ||
       v.pixelWidth != view_.pixelWidth || v.pixelHeight != view_.pixelHeight) {
+    kept_.clear();  // composed for another layout
     return 0;
   }
   std::size_t same = 0;
@@ -115,13 +122,28 @@ void Painter::bakeUpTo(std::size_t count) {
     stillCount_ = 0;
     return;
   }
+  // Composed anew: from what an earlier visit kept of it, or else keeping what is worth it.
+  std::size_t keepAt = 0;
   if (stillCount_ == 0) {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    const std::span<const Look> looks{looks_.data(), count};
+    const KeptCompositions::Found found = kept_.find(looks, width, height);
+    if (found.count > 0) {
+      SDL_SetTextureBlendMode(found.texture, SDL_BLENDMODE_NONE);
+      SDL_RenderCopy(renderer_, found.texture, nullptr, nullptr);
+      stillCount_ = found.count;
+    } else {
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+      keepAt = kept_.worthKeeping(looks);
+    }
   }
   SDL_RenderSetClipRect(renderer_, &clip);
   composing_ = true;
-  for (std::size_t i = stillCount_; i < count; ++i) paintLeaf(looks_[i]);
+  for (std::size_t i = stillCount_; i < count; ++i) {
+    paintLeaf(looks_[i]);
+    if (i + 1 == keepAt)
+      kept_.keep(renderer_, still_.get(), {looks_.data(), keepAt}, width, height);
+  }
   composing_ = false;
   stillPixels_.clear();
   SDL_SetRenderTarget(renderer_, nullptr);

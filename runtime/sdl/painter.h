@@ -12,6 +12,7 @@
 
 #include "runtime/node.h"
 #include "runtime/sdl/image_cache.h"
+#include "runtime/sdl/kept_compositions.h"
 #include "runtime/sdl/look.h"
 #include "runtime/sdl/round_rect.h"
 #include "runtime/sdl/round_rect_ring.h"
@@ -43,6 +44,7 @@ class Painter {
     still_.reset();
     stillCount_ = 0;
     lastSame_ = 0;
+    kept_.clear();
     faded_.reset();
     stillPixels_.clear();
   }
@@ -53,7 +55,7 @@ class Painter {
   void collectUnloaded(const Group& group, float alpha);
   void gather(const Group& group, float ox, float oy, float alpha);
   void paintLeaf(const Look& look);
-  std::size_t unchanged() const;  // how many leaves from the bottom look as on the last frame
+  std::size_t unchanged();  // how many leaves from the bottom look as on the last frame
   void bakeUpTo(std::size_t count);
   bool fadesToBlack(const Look& look, Uint8& alpha) const;
   bool drawStillFaded(Uint8 alpha);
@@ -91,6 +93,7 @@ class Painter {
   Viewport lastView_;
   Owned<SDL_Texture> still_;  // the first stillCount_ leaves, composed
   std::size_t stillCount_ = 0;
+  KeptCompositions kept_;     // of earlier visits' still layers
   std::size_t lastSame_ = 0;  // how many leaves the last frame found unchanged
   int stillWidth_ = 0, stillHeight_ = 0;
   // Only the software renderer gains: a GPU blends a layer for next to nothing, and reading its

@@ -45,6 +45,18 @@ struct Scene {
   }
 };
 
+// A striped picture, drawn and saved by the backend itself.
+void saveStripes(const fs::path& folder) {
+  auto platform = openPlatform(folder);
+  ASSERT_TRUE(platform);
+  Engine engine(120, 160);
+  for (int i = 0; i < 12; ++i) {
+    engine.overlays().addRoundRect(5 + 10 * i, 80, 10, 160, 0,
+                                   {i % 2 ? 0.1f : 0.8f, 0.5f, i % 3 * 0.4f, 1});
+  }
+  ASSERT_TRUE(platform->writeScreenshot(engine, folder / "stripes.png"));
+}
+
 struct Change {
   std::string name;
   std::function<void(Scene&)> apply;
@@ -54,15 +66,7 @@ class SdlStillLayers : public testing::TestWithParam<Change> {
  protected:
   static void SetUpTestSuite() {
     assets_ = std::make_unique<testing_support::TempDir>("kestrand_sdl_still");
-    // A striped picture, drawn and saved by the backend itself.
-    auto platform = openPlatform(assets_->path());
-    ASSERT_TRUE(platform);
-    Engine engine(120, 160);
-    for (int i = 0; i < 12; ++i) {
-      engine.overlays().addRoundRect(5 + 10 * i, 80, 10, 160, 0,
-                                     {i % 2 ? 0.1f : 0.8f, 0.5f, i % 3 * 0.4f, 1});
-    }
-    ASSERT_TRUE(platform->writeScreenshot(engine, assets_->path() / "stripes.png"));
+    saveStripes(assets_->path());
   }
   static void TearDownTestSuite() { assets_.reset(); }
   static inline std::unique_ptr<testing_support::TempDir> assets_;
@@ -134,6 +138,83 @@ TEST_F(SdlStillLayers, AFadeOverStillLayersDarkensThemAsTheBlendWould) {
     EXPECT_TRUE(faded.rgb == blended.rgb) << "alpha " << alpha;
   }
 }
+
+// Screens entered again, each visit with new nodes: what a visit before kept of its bottom
+// layers must show exactly what drawing them now would, and never stand in for layers that
+// differ in any way.
+struct Revisit {
+  std::string name;
+  std::function<void(Scene&, int visit)> vary;  // the visit's own looks
+};
+
+class SdlStillLayersRevisited : public testing::TestWithParam<Revisit> {
+ protected:
+  static void SetUpTestSuite() {
+    assets_ = std::make_unique<testing_support::TempDir>("kestrand_sdl_revisit");
+    saveStripes(assets_->path());
+  }
+  static void TearDownTestSuite() { assets_.reset(); }
+  static inline std::unique_ptr<testing_support::TempDir> assets_;
+};
+
+TEST_P(SdlStillLayersRevisited, DrawsAsAFreshDrawWould) {
+  Frame first;  // of the last visit drawn
+  auto visit = [&](Platform& platform, int n, bool many) {
+    Engine engine(120, 160);
+    // Other screens between the visits compose pictures of their own.
+    for (int other = 0; many && other < 1; ++other) {
+      rt::Group& screen = engine.overlays().add<rt::Group>();
+      screen.addRoundRect(60, 80, 120, 160, 0, {0.2f, 0.3f * other, 0.5f, 1});
+      screen.addRoundRect(60, 60, 80, 40, 10, {1, 1, 1, 0.5f});
+      screen.addRoundRect(30, 150, 20, 10, 3, {1, 0, 0, 1});
+      for (int frame = 0; frame < 3; ++frame) EXPECT_TRUE(platform.captureFrame(engine));
+      screen.discard();
+    }
+    Scene scene(engine);
+    GetParam().vary(scene, n);
+    Frame last;
+    for (int frame = 0; frame < 3; ++frame) {
+      scene.button->x = 20.0f + 9 * frame;
+      auto shot = platform.captureFrame(engine);
+      EXPECT_TRUE(shot);
+      if (shot) last = *shot;
+      if (frame == 0 && shot) first = *shot;
+    }
+    return last;
+  };
+  // NOTE: SDL is one per process, so the fresh draws come after all the visits.
+  std::vector<Frame> again, firstAgain;
+  {
+    auto platform = openPlatform(assets_->path());
+    ASSERT_TRUE(platform);
+    for (int n = 0; n < 4; ++n) {
+      again.push_back(visit(*platform, n, true));
+      firstAgain.push_back(first);
+    }
+  }
+  for (int n = 0; n < 4; ++n) {
+    auto fresh = openPlatform(assets_->path());
+    ASSERT_TRUE(fresh);
+    const Frame drawn = visit(*fresh, n, false);
+    ASSERT_FALSE(drawn.rgb.empty());
+    EXPECT_TRUE(again[n].rgb == drawn.rgb) << "visit " << n;
+    EXPECT_TRUE(firstAgain[n].rgb == first.rgb) << "first frame of visit " << n;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Visits, SdlStillLayersRevisited,
+    testing::Values(
+        Revisit{"TheSame", [](Scene&, int) {}},
+        Revisit{"ATextOfItsOwn",
+                [](Scene& s, int n) { s.label->text = "Visit " + std::to_string(n); }},
+        Revisit{"APanelOfAnotherColour",
+                [](Scene& s, int n) {
+                  s.panel->color = {0, 0, 0.4f, 0.6f - 0.1f * n};
+                }},
+        Revisit{"TheBackdropElsewhere", [](Scene& s, int n) { s.backdrop->x += n % 2; }},
+        Revisit{"ALayerLess", [](Scene& s, int n) { s.backdrop->visible = n % 2 == 0; }}),
+    [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, SdlStillLayers,

@@ -1,0 +1,82 @@
+#include "runtime/sdl/kept_compositions.h"
+
+#include <algorithm>
+
+namespace rt::sdl {
+namespace {
+
+constexpr std::size_t kKept = 2;
+constexpr std::size_t kFewest = 2;  // fewer layers are drawn as quickly as copied
+
+// Alike on screen: every field but the node they were taken from.
+bool alike(const Look& a, const Look& b) {
+  if (a.node == b.node) return a == b;
+  Look other = b;
+  other.node = a.node;
+  return a == other;
+}
+
+}  // namespace
+
+std::size_t KeptCompositions::shared(const Kept& kept, std::span<const Look> looks) {
+  const std::size_t both = std::min(kept.looks.size(), looks.size());
+  std::size_t same = 0;
+  while (same < both && alike(kept.looks[same], looks[same])) ++same;
+  return same;
+}
+
+KeptCompositions::Found KeptCompositions::find(std::span<const Look> looks, int width, int height) {
+  Kept* best = nullptr;
+  for (Kept& kept : kept_) {
+    if (kept.width != width || kept.height != height || kept.looks.size() > looks.size()) continue;
+    if (best != nullptr && kept.looks.size() <= best->looks.size()) continue;
+    if (shared(kept, looks) == kept.looks.size()) best = &kept;
+  }
+  if (best == nullptr) return {};
+  best->used = ++clock_;
+  return {best->texture.get(), best->looks.size()};
+}
+
+std::size_t KeptCompositions::worthKeeping(std::span<const Look> looks) const {
+  std::size_t most = 0;
+  for (const Kept& kept : kept_) most = std::max(most, shared(kept, looks));
+  return most >= kFewest ? most : looks.size();
+}
+
+void KeptCompositions::keep(SDL_Renderer* renderer, SDL_Texture* composed,
+                            std::span<const Look> looks, int width, int height) {
+  if (looks.size() < kFewest) return;
+  // The one it shares layers with gives way (it keeps too much); else the one unused longest.
+  auto slot = std::find_if(kept_.begin(), kept_.end(),
+                           [&](const Kept& k) { return shared(k, looks) >= kFewest; });
+  if (slot == kept_.end() && kept_.size() < kKept) {
+    slot = kept_.emplace(kept_.end());
+  } else if (slot == kept_.end()) {
+    slot = std::min_element(kept_.begin(), kept_.end(),
+                            [](const Kept& a, const Kept& b) { return a.used < b.used; });
+  }
+  if (!slot->texture || slot->width != width || slot->height != height) {
+    slot->texture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
+                                          SDL_TEXTUREACCESS_TARGET, width, height));
+    slot->width = width, slot->height = height;
+  }
+  SDL_Texture* target = SDL_GetRenderTarget(renderer);
+  SDL_Rect clip;
+  const bool clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
+  SDL_RenderGetClipRect(renderer, &clip);
+  if (!slot->texture || SDL_SetRenderTarget(renderer, slot->texture.get()) != 0) {
+    kept_.erase(slot);
+    SDL_SetRenderTarget(renderer, target);
+    SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+    return;
+  }
+  SDL_RenderSetClipRect(renderer, nullptr);
+  SDL_SetTextureBlendMode(composed, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer, composed, nullptr, nullptr);
+  SDL_SetRenderTarget(renderer, target);
+  SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+  slot->looks.assign(looks.begin(), looks.end());
+  slot->used = ++clock_;
+}
+
+}  // namespace rt::sdl
