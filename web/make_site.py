@@ -38,7 +38,13 @@ def package_info(script: str, title_pictures: list[str]) -> dict:
             raise ValueError(f"the title picture {name} is not in the package")
         plain["high"] = entry(f"{ASSETS}{stem}@2x{dot}{ext}")
         title.append(plain)
-    return {"size": listing["remote_package_size"], "title": title}
+    # Where the program's file system keeps the counters (IDBFS), so the page can open it early.
+    root = re.search(r'storageRoot\s*=\s*"([^"]+)"', script)
+    idbfs = re.search(r'DB_VERSION:(\d+),DB_STORE_NAME:"([^"]+)"', script)
+    storage = None
+    if root and idbfs:
+        storage = {"name": root.group(1), "version": int(idbfs.group(1)), "store": idbfs.group(2)}
+    return {"size": listing["remote_package_size"], "title": title, "storage": storage}
 
 
 def main() -> int:

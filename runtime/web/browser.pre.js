@@ -151,6 +151,20 @@ Module.rtWeb = (() => {
       FS.mkdir(storageRoot);
       FS.mount(IDBFS, {}, storageRoot);
       addRunDependency('rt-web-storage');
+      // The page may have opened the database already (Module.storageDatabase), just as IDBFS
+      // opens it; one it opened otherwise is closed, and IDBFS opens its own.
+      const early = Module.storageDatabase || Promise.resolve(null);
+      early.then((db) => {
+        if (db && !IDBFS.dbs[storageRoot] && db.version === IDBFS.DB_VERSION &&
+            db.objectStoreNames.contains(IDBFS.DB_STORE_NAME)) {
+          IDBFS.dbs[storageRoot] = db;
+        } else if (db) {
+          db.close();
+        }
+        storage.populate();
+      });
+    },
+    populate() {
       FS.syncfs(true, (error) => {
         if (error) {
           storage.failed = true;
