@@ -366,9 +366,6 @@ std::unique_ptr<Platform> Platform::open(const PlatformOptions& options, std::st
   s.painter.emplace(s.renderer.get(), s.view, *s.images, *s.texts);
   s.audio.emplace(s.assets);
 #ifdef __EMSCRIPTEN__
-  s.audio->open();  // the page resumes it at the first touch
-#endif
-#ifdef __EMSCRIPTEN__
   if (const std::string problem = web::storageProblem(); !problem.empty()) diag(problem);
   // Input ends a wait in pumpEvents at once.
   SDL_AddEventWatch(
@@ -447,6 +444,9 @@ bool Platform::pumpEvents(Engine& engine, double timeoutMs) {
     state_->engine = &engine;
     web::setDisplayTree([this, &engine] { return drive::dumpTree(engine, *this).dump(2) + "\n"; });
   }
+  // The sound device opens (its sounds decode) once the first picture is up, before any input
+  // is handled; the page resumes it at the first touch.
+  if (!state_->audio->opened()) state_->audio->open();
   web::waitForStorage();
   SDL_Event event;
   int got = SDL_PollEvent(&event);
