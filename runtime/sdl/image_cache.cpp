@@ -65,6 +65,17 @@ void copyRows(const SDL_Surface& surface, void* pixels, int pitch) {
   }
 }
 
+// As SDL_ConvertSurfaceFormat would convert it, but into the texture's own memory.
+void convertInto(SDL_Surface& surface, void* pixels, int pitch, Uint32 format) {
+  Owned<SDL_Surface> into{
+      SDL_CreateRGBSurfaceWithFormatFrom(pixels, surface.w, surface.h, 32, pitch, format)};
+  if (!into) return;
+  SDL_SetSurfaceBlendMode(&surface, SDL_BLENDMODE_NONE);
+  SDL_SetSurfaceColorMod(&surface, 255, 255, 255);
+  SDL_SetSurfaceAlphaMod(&surface, 255);
+  SDL_BlitSurface(&surface, nullptr, into.get(), nullptr);
+}
+
 }  // namespace
 
 std::pair<int, int> fittedSize(ImageFit fit, int width, int height, float boxWidth,
@@ -87,6 +98,7 @@ struct ImageCache::Decoded {
   Owned<SDL_Texture> texture;
   void* pixels = nullptr;  // the texture's memory while it is locked for filling
   int pitch = 0;
+  Uint32 filledAs = 0;  // the texture's format when filling converts the picture's pixels
   // Fitted art decoded ahead: its box in pixels, and the picture scaled to it.
   ImageFit fit = ImageFit::Stretch;
   float boxWidth = 0, boxHeight = 0;
@@ -162,7 +174,7 @@ void ImageCache::warm(const ComingImages& coming, bool highRes) {
 // Ahead of its frame: reduced as the frame would, or scaled to its box as the renderer scales
 // fitted art for its copy of that size (linear when minified, nearest when magnified).
 void ImageCache::prepare(Decoded& job) {
-  read(job);
+  read(job, true);
   if (!job.surface) return;
   const SDL_Surface& full = *job.surface;
   if (job.fit == ImageFit::Stretch) {
@@ -209,11 +221,11 @@ bool ImageCache::takeWarmed(Decoded& job) {
 }
 
 void ImageCache::decode(Decoded& job) {
-  read(job);
+  read(job, false);
   if (job.surface) reduce(job, *job.surface);
 }
 
-void ImageCache::read(Decoded& job) {
+void ImageCache::read(Decoded& job, bool always) {
   std::error_code ec;
   if (job.file.empty() || !std::filesystem::is_regular_file(job.file, ec)) {
     job.error = " ";
@@ -233,9 +245,18 @@ void ImageCache::read(Decoded& job) {
     return;
   }
   job.opaque = isOpaque(*job.surface);
+  const Uint32 format = job.surface->format->format;
+#ifdef __EMSCRIPTEN__
+  (void)always;
+#else
+  // Not reduced: converted later, straight into its texture's memory, side by side, without a
+  // picture-sized copy in between.
+  const bool reduced =
+      job.width > 0 && job.height > 0 && job.width < job.surface->w && job.height < job.surface->h;
+  if (!always && !reduced && SDL_HasColorKey(job.surface.get()) == SDL_FALSE) return;
+#endif
   // Palette and 24-bit pixels become the renderer's 32-bit ones here rather than on the main
   // thread when the texture is made.
-  const Uint32 format = job.surface->format->format;
   if (SDL_ISPIXELFORMAT_INDEXED(format) || SDL_BYTESPERPIXEL(format) != 4) {
     const Uint32 wanted = job.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
     Owned<SDL_Surface> converted{SDL_ConvertSurfaceFormat(job.surface.get(), wanted, 0)};
@@ -290,10 +311,15 @@ void ImageCache::makeTexture(Decoded& job) {
     }
   }
 #else
-  if (!SDL_ISPIXELFORMAT_INDEXED(format) && SDL_BYTESPERPIXEL(format) == 4) {
+  const bool direct = !SDL_ISPIXELFORMAT_INDEXED(format) && SDL_BYTESPERPIXEL(format) == 4;
+  const Uint32 as = direct       ? format
+                    : job.opaque ? Uint32{SDL_PIXELFORMAT_RGB888}
+                                 : Uint32{SDL_PIXELFORMAT_ARGB8888};
+  if (direct || SDL_HasColorKey(&surface) == SDL_FALSE) {
     job.texture.reset(
-        SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, surface.w, surface.h));
+        SDL_CreateTexture(renderer_, as, SDL_TEXTUREACCESS_STREAMING, surface.w, surface.h));
     if (job.texture && SDL_LockTexture(job.texture.get(), nullptr, &job.pixels, &job.pitch) == 0) {
+      if (!direct) job.filledAs = as;
       return;  // filled side by side, then unlocked
     }
     job.pixels = nullptr;
@@ -305,7 +331,11 @@ void ImageCache::makeTexture(Decoded& job) {
 }
 
 void ImageCache::fill(Decoded& job) {
-  if (job.pixels != nullptr) copyRows(*job.surface, job.pixels, job.pitch);
+  if (job.pixels != nullptr && job.filledAs != 0) {
+    convertInto(*job.surface, job.pixels, job.pitch, job.filledAs);
+  } else if (job.pixels != nullptr) {
+    copyRows(*job.surface, job.pixels, job.pitch);
+  }
   if (job.fittedPixels != nullptr) copyRows(*job.fitted, job.fittedPixels, job.fittedPitch);
 }
 

@@ -76,7 +76,8 @@ class ImageCache {
   void load(std::span<const ImageRequest> requests, bool highRes, bool full);
   static void decode(Decoded& job);
   static void prepare(Decoded& job);  // ahead: decoded, reduced or fitted to its box
-  static void read(Decoded& job);
+  // always: to 32-bit pixels at once, else only when it is to be reduced.
+  static void read(Decoded& job, bool always);
   static void reduce(Decoded& job, const SDL_Surface& full);
   bool takeWarmed(Decoded& job);
   void finishWarming();  // waits for the warming threads
