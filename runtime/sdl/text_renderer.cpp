@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "runtime/diag.h"
 
 namespace rt::sdl {
 namespace {
-
-constexpr std::size_t kUnusedBudgetBytes = 24u << 20;
 
 int wrappedAlign(TextAlign align) {
   switch (align) {
@@ -102,13 +101,18 @@ TextRenderer::Entry TextRenderer::make(const Text& text, int pixelSize, int wrap
 
 void TextRenderer::endFrame() {
   if (bytes_ > kUnusedBudgetBytes) {
-    for (auto it = cache_.begin(); it != cache_.end();) {
-      if (it->second.lastUsed < frame_) {
-        bytes_ -= it->second.bytes;
-        it = cache_.erase(it);
-      } else {
-        ++it;
-      }
+    // Only as many as bring the rest within the budget: dropping every unused one would refill
+    // the budget from empty time and again, and the memory with it.
+    std::vector<decltype(cache_)::iterator> unused;
+    for (auto it = cache_.begin(); it != cache_.end(); ++it) {
+      if (it->second.lastUsed < frame_) unused.push_back(it);
+    }
+    std::sort(unused.begin(), unused.end(),
+              [](const auto& a, const auto& b) { return a->second.lastUsed < b->second.lastUsed; });
+    for (auto it : unused) {
+      if (bytes_ <= kUnusedBudgetBytes) break;
+      bytes_ -= it->second.bytes;
+      cache_.erase(it);
     }
   }
   ++frame_;

@@ -31,8 +31,11 @@ class TextRenderer final : public TextMetrics {
   Size measure(const Text& text) override;
   // outlinePixels > 0: the glyphs' rim of that width alone, larger by it on every side.
   const RenderedText& render(const Text& text, int outlinePixels = 0);
-  // Drops textures no longer drawn once they take more than the budget.
+  // Textures are kept up to this many bytes in all; past it, the longest unused go first (never
+  // one drawn this frame), so a text seen again soon is not rasterised anew and memory holds.
+  static constexpr std::size_t kUnusedBudgetBytes = 8u << 20;
   void endFrame();
+  std::size_t bytes() const { return bytes_; }  // of every texture kept
   void clear() {
     cache_.clear();
     bytes_ = 0;
