@@ -41,6 +41,7 @@ class Painter {
   void clear() {  // the renderer lost its textures
     scaled_.clear();
     roundRects_.clear();
+    rings_.clear();
     still_.reset();
     stillCount_ = 0;
     lastSame_ = 0;
