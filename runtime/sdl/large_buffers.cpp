@@ -18,6 +18,9 @@ namespace rt::sdl {
 namespace {
 
 constexpr std::size_t kLarge = std::size_t{1} << 20;
+// Text rasters of a few hundred kilobytes come and go with every question: mapped on their own
+// as well, each freed one is given back instead of leaving a hole in the heap.
+constexpr int kMappedFrom = 256 << 10;
 
 #if defined(MADV_HUGEPAGE)
 // glibc maps a block this large on its own, so the advice covers that block alone.
@@ -60,7 +63,7 @@ void mapLargeBuffersOnTheirOwn() {
 #if defined(__GLIBC__)
   // glibc would otherwise start keeping such buffers in its heap once one has been freed, and
   // the memory would stay taken.
-  mallopt(M_MMAP_THRESHOLD, static_cast<int>(kLarge));
+  mallopt(M_MMAP_THRESHOLD, kMappedFrom);
 #if defined(MADV_HUGEPAGE)
   // NOTE: these only add advice to the C library's own allocator, so a block SDL took before
   // (or after another SDL_SetMemoryFunctions) is freed just the same.
