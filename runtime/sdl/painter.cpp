@@ -366,7 +366,13 @@ void Painter::paintFitted(ImageFit fit, const LoadedImage& loaded, const SDL_FRe
   // NOTE: cropped art is always drawn from a copy of its fitted size: scaled straight into the
   // crop, the renderer samples it a little differently, and the first frame would not match the
   // next.
+#ifdef __EMSCRIPTEN__
+  // A browser decodes nothing ahead, so every frame draws cropped art alike, straight from its
+  // texture (WebGL scales as it draws): a copy would only cost the first frame a pass.
+  const bool cropped = false;
+#else
   const bool cropped = fw > box.w || fh > box.h;
+#endif
   if (SDL_Texture* scaled = scaledCopy(loaded, fw, fh, composing_ || cropped)) {
     prepare(scaled);
     SDL_RenderCopy(renderer_, scaled, nullptr, &whole);
