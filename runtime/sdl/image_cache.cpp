@@ -164,17 +164,21 @@ void ImageCache::warm(const ComingImages& coming, bool highRes) {
   }
   if (warming_->jobs.empty()) return;
   try {
-    warming_->worker = std::thread([jobs = &warming_->jobs] { sideBySide(*jobs, prepare); });
+    warming_->worker = std::thread(
+        [jobs = &warming_->jobs] { sideBySide(*jobs, [](Decoded& job) { decode(job, true); }); });
   } catch (const std::system_error&) {
     warming_.reset();  // no thread to be had: decoded when drawn, as without warming
   }
 #endif
 }
 
-// Ahead of its frame: reduced as the frame would, or scaled to its box as the renderer scales
-// fitted art for its copy of that size (linear when minified, nearest when magnified).
-void ImageCache::prepare(Decoded& job) {
-  read(job, true);
+// Reduced as the frame would, or scaled to its box as the renderer scales fitted art for its
+// copy of that size (linear when minified, nearest when magnified).
+void ImageCache::decode(Decoded& job, bool ahead) {
+  // Scaled from the renderer's own 32-bit pixels.
+  const bool fitting =
+      job.fit != ImageFit::Stretch && job.boxWidth > 0 && job.boxHeight > 0 && job.mostPixels > 0;
+  read(job, ahead || fitting);
   if (!job.surface) return;
   const SDL_Surface& full = *job.surface;
   if (job.fit == ImageFit::Stretch) {
@@ -218,11 +222,6 @@ bool ImageCache::takeWarmed(Decoded& job) {
   job.fitted = std::move(it->fitted);
   jobs.erase(it);
   return true;
-}
-
-void ImageCache::decode(Decoded& job) {
-  read(job, false);
-  if (job.surface) reduce(job, *job.surface);
 }
 
 void ImageCache::read(Decoded& job, bool always) {
@@ -419,6 +418,9 @@ void ImageCache::loadAll(std::span<const ImageRequest> requests, bool highRes) {
 
 void ImageCache::load(std::span<const ImageRequest> requests, bool highRes, bool full) {
   ByName& names = (full ? full_ : first_)[highRes ? 1 : 0];
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  const double mostPixels = 4.0 * outW * outH;
   std::vector<Decoded> jobs;
   std::vector<std::pair<std::string, std::string>> nameToKey;
   for (const ImageRequest& request : requests) {
@@ -429,7 +431,12 @@ void ImageCache::load(std::span<const ImageRequest> requests, bool highRes, bool
     Decoded job;
     job.name = std::string(request.name);
     job.file = assets_.resolve(request.name, highRes);
-    if (!full) job.width = request.width, job.height = request.height;
+    if (!full) {
+      job.width = request.width, job.height = request.height;
+      job.fit = request.fit;
+      job.boxWidth = request.boxWidth, job.boxHeight = request.boxHeight;
+      job.mostPixels = mostPixels;
+    }
     // "/name": a refused name; a size: a file reduced for that size.
     job.key = job.file.empty() ? "/" + job.name : job.file.string();
     if (job.width > 0 && job.height > 0) {
@@ -456,7 +463,7 @@ void ImageCache::load(std::span<const ImageRequest> requests, bool highRes, bool
   for (const Decoded* job : fresh) files.push_back(job->file);
   web::decodeInBrowser(files);
 #endif
-  sideBySide(fresh, [](Decoded* job) { decode(*job); });
+  sideBySide(fresh, [](Decoded* job) { decode(*job, false); });
   for (Decoded& job : jobs) {  // the renderer is for this thread alone
     makeTexture(job);
     makeFittedTexture(job);

@@ -29,6 +29,10 @@ struct LoadedImage {
 struct ImageRequest {
   std::string_view name;
   int width = 0, height = 0;  // the drawing size in pixels; 0: the file's own size
+  // Fitted art, decoded at its own size: the box it is fitted to, in pixels, for a copy scaled
+  // to it beside the decoding (for takePrepared).
+  ImageFit fit = ImageFit::Stretch;
+  float boxWidth = 0, boxHeight = 0;
 };
 
 // The whole pixels an image of width x height takes fitted to a box of boxWidth x boxHeight
@@ -74,8 +78,8 @@ class ImageCache {
   using ByName = std::unordered_map<std::string, const LoadedImage*, NameHash, std::equal_to<>>;
 
   void load(std::span<const ImageRequest> requests, bool highRes, bool full);
-  static void decode(Decoded& job);
-  static void prepare(Decoded& job);  // ahead: decoded, reduced or fitted to its box
+  // And reduced, or scaled to its box; ahead: decoded ahead, its pixels 32-bit at once.
+  static void decode(Decoded& job, bool ahead);
   // always: to 32-bit pixels at once, else only when it is to be reduced.
   static void read(Decoded& job, bool always);
   static void reduce(Decoded& job, const SDL_Surface& full);

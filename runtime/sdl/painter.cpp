@@ -266,10 +266,18 @@ void Painter::collectUnloaded(const Group& group, float alpha) {
     } else if (node.kind() == Node::Kind::Image) {
       const auto& image = static_cast<const Image&>(node);
       if (!images_.has(image.file, view_.highResolution())) {
-        // Fitted art is drawn at its own shape: decoded whole, never squeezed to the rectangle.
-        const auto [width, height] =
-            image.fit == ImageFit::Stretch ? pixelSize(image) : std::pair{0, 0};
-        unloaded_.push_back({image.file, width, height});
+        // Fitted art is drawn at its own shape: decoded whole, never squeezed to the rectangle
+        // (and scaled to it beside the decoding).
+        if (image.fit == ImageFit::Stretch) {
+          const auto [width, height] = pixelSize(image);
+          unloaded_.push_back({image.file, width, height});
+        } else {
+          const auto scale = static_cast<float>(view_.scale);
+          const float w = image.width * image.scaleX * scale,
+                      h = image.height * image.scaleY * scale;
+          unloaded_.push_back(
+              {image.file, 0, 0, image.fit, w > 0 && h > 0 ? w : 0, h > 0 && w > 0 ? h : 0});
+        }
       }
     }
   }
