@@ -40,7 +40,12 @@ KeptCompositions::Found KeptCompositions::find(std::span<const Look> looks, int 
 std::size_t KeptCompositions::worthKeeping(std::span<const Look> looks) const {
   std::size_t most = 0;
   for (const Kept& kept : kept_) most = std::max(most, shared(kept, looks));
-  return most >= kFewest ? most : looks.size();
+  if (most >= kFewest) return most;
+  // Texts are what a visit says anew (a score, a question): the pictures beneath them recur.
+  const auto text = std::find_if(looks.begin(), looks.end(),
+                                 [](const Look& look) { return look.kind == Node::Kind::Text; });
+  const auto under = static_cast<std::size_t>(text - looks.begin());
+  return under >= kFewest ? under : looks.size();
 }
 
 void KeptCompositions::keep(SDL_Renderer* renderer, SDL_Texture* composed,

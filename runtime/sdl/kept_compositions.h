@@ -26,7 +26,8 @@ class KeptCompositions {
   };
   Found find(std::span<const Look> looks, int width, int height);
   // How many of the first `looks` are worth keeping once composed: the layers a kept
-  // composition shares with them, when it shares a few; else all of them.
+  // composition shares with them, when it shares a few; else those under the first text, or
+  // all of them.
   std::size_t worthKeeping(std::span<const Look> looks) const;
   // Keeps `composed`, which shows `looks` and nothing else, copied into a texture of its own.
   void keep(SDL_Renderer* renderer, SDL_Texture* composed, std::span<const Look> looks, int width,
