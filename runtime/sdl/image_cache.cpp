@@ -119,6 +119,22 @@ struct ImageCache::Warming {
   std::thread worker;
 };
 
+namespace {
+
+// The largest fitted copy worth scaling beside the decoding (none: 0). Only the software
+// renderer's own scaling is done that way; a GPU scales its copies otherwise.
+double mostFittedPixels(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) == 0) {
+    return 0;
+  }
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer, &width, &height);
+  return 4.0 * width * height;  // far larger than the window: not worth the memory
+}
+
+}  // namespace
+
 ImageCache::ImageCache(SDL_Renderer* renderer, const AssetPaths& assets)
     : renderer_(renderer), assets_(assets) {}
 
@@ -157,7 +173,7 @@ void ImageCache::warm(const ComingImages& coming, bool highRes) {
       } else {
         job.boxWidth = image.width * static_cast<float>(scale);
         job.boxHeight = image.height * static_cast<float>(scale);
-        job.mostPixels = 4.0 * outW * outH;
+        job.mostPixels = mostFittedPixels(renderer_);
       }
     }
     warming_->jobs.push_back(std::move(job));
@@ -418,9 +434,7 @@ void ImageCache::loadAll(std::span<const ImageRequest> requests, bool highRes) {
 
 void ImageCache::load(std::span<const ImageRequest> requests, bool highRes, bool full) {
   ByName& names = (full ? full_ : first_)[highRes ? 1 : 0];
-  int outW = 0, outH = 0;
-  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  const double mostPixels = 4.0 * outW * outH;
+  const double mostPixels = mostFittedPixels(renderer_);
   std::vector<Decoded> jobs;
   std::vector<std::pair<std::string, std::string>> nameToKey;
   for (const ImageRequest& request : requests) {

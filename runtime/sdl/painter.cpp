@@ -371,16 +371,11 @@ void Painter::paintFitted(ImageFit fit, const LoadedImage& loaded, const SDL_FRe
     return;
   }
   SDL_RenderSetClipRect(renderer_, &clip);
-  // NOTE: cropped art is always drawn from a copy of its fitted size: scaled straight into the
-  // crop, the renderer samples it a little differently, and the first frame would not match the
-  // next.
-#ifdef __EMSCRIPTEN__
-  // A browser decodes nothing ahead, so every frame draws cropped art alike, straight from its
-  // texture (WebGL scales as it draws): a copy would only cost the first frame a pass.
-  const bool cropped = false;
-#else
-  const bool cropped = fw > box.w || fh > box.h;
-#endif
+  // NOTE: in software, cropped art is always drawn from a copy of its fitted size: scaled
+  // straight into the crop, the renderer samples it a little differently, and the first frame
+  // would not match the next. A GPU (a browser's WebGL too) scales as it draws, every frame
+  // alike, so a copy would only cost its first frame a pass.
+  const bool cropped = composes_ && (fw > box.w || fh > box.h);
   if (SDL_Texture* scaled = scaledCopy(loaded, fw, fh, composing_ || cropped)) {
     prepare(scaled);
     SDL_RenderCopy(renderer_, scaled, nullptr, &whole);
