@@ -33,7 +33,8 @@ std::uint64_t colorKey(SDL_Color c) {
 
 }  // namespace
 
-RoundRectFill::RoundRectFill(SDL_Renderer* renderer) : renderer_(renderer) {
+RoundRectFill::RoundRectFill(SDL_Renderer* renderer)
+    : renderer_(renderer), corners_(kMaxCorners), tiles_(kMaxTiles) {
   SDL_RendererInfo info;
   software_ =
       SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -203,7 +204,7 @@ void RoundRectFill::draw(const SDL_FRect& rect, float radius, SDL_Color color) {
                              {rightStart, bottomStart, maxX - rightStart, maxY - bottomStart}};
   for (const SDL_Rect& box : boxes) {
     if (box.w <= 0 || box.h <= 0) continue;
-    const Cached* piece = corner(box, color);
+    const KeptTextures::Entry* piece = corner(box, color);
     if (piece != nullptr && piece->texture) {
       SDL_RenderCopy(renderer_, piece->texture.get(), nullptr, &box);
     } else {
@@ -291,21 +292,11 @@ bool RoundRectFill::fanHasRectangles() const {
   return false;
 }
 
-SDL_Texture* RoundRectFill::find(std::vector<Cached>& cache, std::uint64_t key, std::uint64_t use) {
-  for (Cached& c : cache) {
-    if (c.key == key) {
-      c.lastUsed = use;
-      return c.texture.get();
-    }
-  }
-  return nullptr;
-}
-
 // What the triangles draw inside `box`, drawn once into a texture of its own: every triangle
 // written as it is (no blending), so the texture holds exactly the pixels each triangle's own
 // blend would have put down. That holds only where no two triangles share a pixel; a corner
 // where whole-pixel rounding makes some overlap is remembered as one to draw as triangles.
-const RoundRectFill::Cached* RoundRectFill::corner(const SDL_Rect& box, SDL_Color color) {
+const KeptTextures::Entry* RoundRectFill::corner(const SDL_Rect& box, SDL_Color color) {
   movedFan_.assign(vertices_.begin(), vertices_.end());
   movedFeather_.assign(feather_.begin(), feather_.end());
   Hash hash;
@@ -320,35 +311,20 @@ const RoundRectFill::Cached* RoundRectFill::corner(const SDL_Rect& box, SDL_Colo
       hash.add(y);
     }
   }
-  for (Cached& c : corners_) {
-    if (c.key == hash.value) {
-      c.lastUsed = ++uses_;
-      return &c;
-    }
-  }
-  if (corners_.size() >= kMaxCorners) {
-    corners_.erase(std::min_element(corners_.begin(), corners_.end(),
-                                    [](auto& a, auto& b) { return a.lastUsed < b.lastUsed; }));
-  }
-  Owned<SDL_Texture> texture{SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                               SDL_TEXTUREACCESS_TARGET, box.w, box.h)};
+  if (const KeptTextures::Entry* kept = corners_.find(hash.value)) return kept;
+  Owned<SDL_Texture> texture = targetTexture(renderer_, box.w, box.h);
   if (!texture) return nullptr;
-  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  SDL_Rect clip;
-  const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
-  SDL_RenderGetClipRect(renderer_, &clip);
-  if (SDL_SetRenderTarget(renderer_, texture.get()) != 0) return nullptr;
-  const bool overlapping = overlaps(box);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-  SDL_RenderClear(renderer_);
-  drawEach(movedFan_, fanIndices_, SDL_BLENDMODE_NONE);
-  drawEach(movedFeather_, featherIndices_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderTarget(renderer_, previous);
-  SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
-  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  bool overlapping = false;
+  const bool drawn = drawInto(renderer_, texture.get(), [&] {
+    overlapping = overlaps(box);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    drawEach(movedFan_, fanIndices_, SDL_BLENDMODE_NONE);
+    drawEach(movedFeather_, featherIndices_, SDL_BLENDMODE_NONE);
+  });
+  if (!drawn) return nullptr;
   if (overlapping) texture.reset();
-  corners_.push_back({hash.value, std::move(texture), uses_});
-  return &corners_.back();
+  return &corners_.add(hash.value, std::move(texture));
 }
 
 // Counts the triangles over each pixel of the target (the corner's texture): each adds one.
@@ -377,11 +353,7 @@ bool RoundRectFill::overlaps(const SDL_Rect& box) {
 // triangle's own fill does.
 SDL_Texture* RoundRectFill::tile(SDL_Color color) {
   const std::uint64_t key = colorKey(color);
-  if (SDL_Texture* found = find(tiles_, key, ++uses_)) return found;
-  if (tiles_.size() >= kMaxTiles) {
-    tiles_.erase(std::min_element(tiles_.begin(), tiles_.end(),
-                                  [](auto& a, auto& b) { return a.lastUsed < b.lastUsed; }));
-  }
+  if (const KeptTextures::Entry* kept = tiles_.find(key)) return kept->texture.get();
   Owned<SDL_Texture> texture{SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                                SDL_TEXTUREACCESS_STATIC, kTile, kTile)};
   if (!texture) return nullptr;
@@ -390,8 +362,7 @@ SDL_Texture* RoundRectFill::tile(SDL_Color color) {
   std::vector<Uint32> pixels(static_cast<std::size_t>(kTile) * kTile, pixel);
   SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), kTile * 4);
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-  tiles_.push_back({key, std::move(texture), uses_});
-  return tiles_.back().texture.get();
+  return tiles_.add(key, std::move(texture)).texture.get();
 }
 
 void RoundRectFill::fillRect(const SDL_Rect& rect, SDL_Color color) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "runtime/sdl/kept_textures.h"
 #include "runtime/sdl/sdl_handles.h"
 
 namespace rt::sdl {
@@ -29,12 +30,6 @@ class RoundRectFill {
   }
 
  private:
-  struct Cached {
-    std::uint64_t key;
-    Owned<SDL_Texture> texture;  // null for a corner whose triangles overlap: drawn as they are
-    std::uint64_t lastUsed;
-  };
-
   void makeShape(const SDL_FRect& rect, float radius, SDL_Color color);
   void drawShape(const std::vector<SDL_Vertex>& fan, const std::vector<SDL_Vertex>& feather,
                  SDL_BlendMode fill, SDL_BlendMode rim);
@@ -42,11 +37,10 @@ class RoundRectFill {
                 SDL_BlendMode blend);
   bool fanHasRectangles() const;
   void fillRect(const SDL_Rect& rect, SDL_Color color);
-  const Cached* corner(const SDL_Rect& box, SDL_Color color);
+  const KeptTextures::Entry* corner(const SDL_Rect& box, SDL_Color color);
   bool overlaps(const SDL_Rect& box);
   void drawClipped(const SDL_Rect& box, SDL_Color color);
   SDL_Texture* tile(SDL_Color color);
-  static SDL_Texture* find(std::vector<Cached>& cache, std::uint64_t key, std::uint64_t use);
 
   SDL_Renderer* renderer_;
   bool software_;     // a GPU fills the fan itself for next to nothing
@@ -58,9 +52,8 @@ class RoundRectFill {
   std::vector<int> someFan_, someFeather_;  // the triangles that reach into one corner's box
   std::vector<Uint32> readBack_;
   std::vector<SDL_Vertex> movedFan_, movedFeather_;  // the same, placed in a corner's texture
-  std::vector<Cached> corners_;
-  std::vector<Cached> tiles_;  // blocks of one colour, for blending rectangles as triangles do
-  std::uint64_t uses_ = 0;
+  KeptTextures corners_;
+  KeptTextures tiles_;  // blocks of one colour, for blending rectangles as triangles do
 };
 
 }  // namespace rt::sdl

@@ -8,9 +8,8 @@
 namespace rt::sdl {
 namespace {
 
-constexpr std::size_t kMaxPieces = 64;  // eight a ring
-constexpr int kPerPoint = 3;            // the outer edge, its feather, the inner edge
-constexpr int kPerSegment = 12;         // indices: two triangles of band, two of feather
+constexpr int kPerPoint = 3;     // the outer edge, its feather, the inner edge
+constexpr int kPerSegment = 12;  // indices: two triangles of band, two of feather
 
 // NOTE: the software renderer truncates every vertex to a whole pixel before it fills a
 // triangle; working in those whole pixels is what makes a piece's texture match its triangles.
@@ -118,7 +117,7 @@ void RoundRectRing::drawPiece(SDL_Renderer* renderer, const int* indices, int co
   }
   const SDL_Rect box{minX, minY, maxX - minX, maxY - minY};
   if (box.w <= 0 || box.h <= 0) return;  // every triangle flat: the strip draws nothing here
-  const Piece* piece = find(renderer, indices, count, box, color);
+  const KeptTextures::Entry* piece = find(renderer, indices, count, box, color);
   if (piece != nullptr && piece->texture) {
     SDL_RenderCopy(renderer, piece->texture.get(), nullptr, &box);
   } else {
@@ -161,8 +160,8 @@ bool RoundRectRing::arcsHaveRectangles() const {
 // blending), so the texture holds exactly the pixels each triangle's own blend would have put
 // down. That holds only where no two of them share a pixel; a piece where whole-pixel rounding
 // makes some overlap is remembered as one to draw as triangles.
-const RoundRectRing::Piece* RoundRectRing::find(SDL_Renderer* renderer, const int* indices,
-                                                int count, const SDL_Rect& box, SDL_Color color) {
+const KeptTextures::Entry* RoundRectRing::find(SDL_Renderer* renderer, const int* indices,
+                                               int count, const SDL_Rect& box, SDL_Color color) {
   Hash hash;
   hash.add(count);
   hash.add(box.w);
@@ -174,40 +173,25 @@ const RoundRectRing::Piece* RoundRectRing::find(SDL_Renderer* renderer, const in
     hash.add(whole(v.position.y) - box.y);
     hash.add(v.color.a);
   }
-  for (Piece& p : pieces_) {
-    if (p.key == hash.value) {
-      p.lastUsed = ++uses_;
-      return &p;
-    }
-  }
+  if (const KeptTextures::Entry* kept = pieces_.find(hash.value)) return kept;
   moved_.assign(vertices_.begin(), vertices_.end());
   for (SDL_Vertex& v : moved_) {
     v.position = {static_cast<float>(whole(v.position.x) - box.x),
                   static_cast<float>(whole(v.position.y) - box.y)};
   }
   movedIndices_.assign(indices, indices + count);
-  if (pieces_.size() >= kMaxPieces) {
-    pieces_.erase(std::min_element(pieces_.begin(), pieces_.end(),
-                                   [](auto& a, auto& b) { return a.lastUsed < b.lastUsed; }));
-  }
-  Owned<SDL_Texture> texture{SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                               SDL_TEXTUREACCESS_TARGET, box.w, box.h)};
+  Owned<SDL_Texture> texture = targetTexture(renderer, box.w, box.h);
   if (!texture) return nullptr;
-  SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-  SDL_Rect clip;
-  const bool clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
-  SDL_RenderGetClipRect(renderer, &clip);
-  if (SDL_SetRenderTarget(renderer, texture.get()) != 0) return nullptr;
-  const bool overlapping = overlaps(renderer, box);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-  SDL_RenderClear(renderer);
-  drawEach(renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderTarget(renderer, previous);
-  SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
-  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  bool overlapping = false;
+  const bool drawn = drawInto(renderer, texture.get(), [&] {
+    overlapping = overlaps(renderer, box);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    drawEach(renderer, SDL_BLENDMODE_NONE);
+  });
+  if (!drawn) return nullptr;
   if (overlapping) texture.reset();
-  pieces_.push_back({hash.value, std::move(texture), uses_});
-  return &pieces_.back();
+  return &pieces_.add(hash.value, std::move(texture));
 }
 
 // Counts the triangles over each pixel of the target (the corner's texture): each adds one.

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "runtime/sdl/kept_textures.h"
 #include "runtime/sdl/sdl_handles.h"
 
 namespace rt::sdl {
@@ -26,18 +27,12 @@ class RoundRectRing {
   void clear() { pieces_.clear(); }  // the renderer lost its textures
 
  private:
-  struct Piece {
-    std::uint64_t key;
-    Owned<SDL_Texture> texture;  // null when its triangles overlap: drawn as they are
-    std::uint64_t lastUsed;
-  };
-
   bool makeShape(const SDL_FRect& rect, float radius, float width, SDL_Color color);
   void drawStrip(SDL_Renderer* renderer, const int* indices, int count);
   bool arcsHaveRectangles() const;
   void drawPiece(SDL_Renderer* renderer, const int* indices, int count, SDL_Color color);
-  const Piece* find(SDL_Renderer* renderer, const int* indices, int count, const SDL_Rect& box,
-                    SDL_Color color);
+  const KeptTextures::Entry* find(SDL_Renderer* renderer, const int* indices, int count,
+                                  const SDL_Rect& box, SDL_Color color);
   bool overlaps(SDL_Renderer* renderer, const SDL_Rect& box);
   void drawEach(SDL_Renderer* renderer, SDL_BlendMode blend);
 
@@ -48,8 +43,7 @@ class RoundRectRing {
   std::vector<int> movedIndices_;
   std::vector<SDL_Color> colors_;
   std::vector<Uint32> readBack_;
-  std::vector<Piece> pieces_;
-  std::uint64_t uses_ = 0;
+  KeptTextures pieces_{64};  // eight a ring
 };
 
 }  // namespace rt::sdl
