@@ -47,6 +47,10 @@ set(_web ${CMAKE_SOURCE_DIR}/runtime/web)
 # SDL's audio calls these; without them its first sound throws. (A file: '$' survives no shell.)
 set(_js_funcs ${CMAKE_BINARY_DIR}/web-library-funcs.json)
 file(WRITE ${_js_funcs} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+# The JSON library and the bank's reading never wait on the browser: left out of Asyncify's
+# instrumentation, the bank is read at full speed (it is read before the first frame).
+set(_not_suspending ${CMAKE_BINARY_DIR}/web-not-suspending.json)
+file(WRITE ${_not_suspending} "[\"*nlohmann*\", \"kestrand::parseBank*\", \"kestrand::repairUtf8*\", \"kestrand::tameHugeNumbers*\", \"kestrand::contentFaults*\", \"kestrand::(anonymous namespace)::EntryReader*\"]\n")
 set_target_properties(kestrand PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KESTRAND_WEB_SITE}
                                           SUFFIX ".js"
                                           LINK_DEPENDS "${_web}/browser.pre.js;${_web}/browser.lib.js;${_asset_files}")
@@ -59,6 +63,7 @@ target_link_options(kestrand PRIVATE
   -lidbfs.js
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY_REMOVE=@${_not_suspending}
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web
