@@ -50,10 +50,11 @@ file(WRITE ${_js_funcs} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 # The JSON library and the bank's reading never wait on the browser: left out of Asyncify's
 # instrumentation, the bank is read at full speed (it is read before the first frame).
 set(_not_suspending ${CMAKE_BINARY_DIR}/web-not-suspending.json)
-file(WRITE ${_not_suspending} "[\"*nlohmann*\", \"kestrand::parseBank*\", \"kestrand::repairUtf8*\", \"kestrand::tameHugeNumbers*\", \"kestrand::contentFaults*\", \"kestrand::(anonymous namespace)::EntryReader*\"]\n")
+file(WRITE ${_not_suspending}.in "[\"*nlohmann*\", \"kestrand::parseBank*\", \"kestrand::repairUtf8*\", \"kestrand::tameHugeNumbers*\", \"kestrand::contentFaults*\", \"kestrand::(anonymous namespace)::EntryReader*\"]\n")
+configure_file(${_not_suspending}.in ${_not_suspending} COPYONLY)  # a change relinks
 set_target_properties(kestrand PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KESTRAND_WEB_SITE}
                                           SUFFIX ".js"
-                                          LINK_DEPENDS "${_web}/browser.pre.js;${_web}/browser.lib.js;${_asset_files}")
+                                          LINK_DEPENDS "${_web}/browser.pre.js;${_web}/browser.lib.js;${_not_suspending};${_asset_files}")
 target_link_options(kestrand PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@${_assets_at}"
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/src"
