@@ -12,6 +12,26 @@
 
 namespace rt::sdl {
 
+// NOTE: the software renderer truncates every vertex to a whole pixel before it fills a
+// triangle; working in those whole pixels is what makes a kept piece match its triangles.
+inline int wholePixel(float v) {
+  return static_cast<int>(v);
+}
+
+// The key of a piece: what it shows, hashed value by value.
+struct PieceKey {
+  std::uint64_t value = 1469598103934665603ull;
+  void add(std::int64_t v) {
+    for (int i = 0; i < 8; ++i) {
+      value = (value ^ (static_cast<std::uint64_t>(v) >> (8 * i) & 0xff)) * 1099511628211ull;
+    }
+  }
+};
+
+inline std::uint64_t colorKey(SDL_Color c) {
+  return static_cast<std::uint64_t>(c.r) << 24 | c.g << 16 | c.b << 8 | c.a;
+}
+
 class KeptTextures {
  public:
   struct Entry {

@@ -12,25 +12,6 @@ constexpr std::size_t kMaxCorners = 32;
 constexpr std::size_t kMaxTiles = 8;
 constexpr int kTile = 256;
 
-// NOTE: the software renderer truncates every vertex to a whole pixel before it fills a
-// triangle; working in those whole pixels is what makes the pieces match the triangles.
-int whole(float v) {
-  return static_cast<int>(v);
-}
-
-struct Hash {
-  std::uint64_t value = 1469598103934665603ull;
-  void add(std::int64_t v) {
-    for (int i = 0; i < 8; ++i) {
-      value = (value ^ (static_cast<std::uint64_t>(v) >> (8 * i) & 0xff)) * 1099511628211ull;
-    }
-  }
-};
-
-std::uint64_t colorKey(SDL_Color c) {
-  return static_cast<std::uint64_t>(c.r) << 24 | c.g << 16 | c.b << 8 | c.a;
-}
-
 }  // namespace
 
 RoundRectFill::RoundRectFill(SDL_Renderer* renderer)
@@ -148,11 +129,11 @@ void RoundRectFill::draw(const SDL_FRect& rect, float radius, SDL_Color color) {
   const int perCorner = segments_ + 1;
   auto inner = [&](int k, int i) {
     const SDL_FPoint p = feather_[2 * (k * perCorner + i)].position;
-    return SDL_Point{whole(p.x), whole(p.y)};
+    return SDL_Point{wholePixel(p.x), wholePixel(p.y)};
   };
   auto outer = [&](int k, int i) {
     const SDL_FPoint p = feather_[2 * (k * perCorner + i) + 1].position;
-    return SDL_Point{whole(p.x), whole(p.y)};
+    return SDL_Point{wholePixel(p.x), wholePixel(p.y)};
   };
   const int last = segments_;
   const int top = inner(3, last).y, right = inner(0, last).x;
@@ -222,8 +203,8 @@ void RoundRectFill::drawClipped(const SDL_Rect& box, SDL_Color color) {
       int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
       for (std::size_t j = i; j < i + 3; ++j) {
         const SDL_FPoint p = points[static_cast<std::size_t>(all[j])].position;
-        x0 = std::min(x0, whole(p.x)), x1 = std::max(x1, whole(p.x));
-        y0 = std::min(y0, whole(p.y)), y1 = std::max(y1, whole(p.y));
+        x0 = std::min(x0, wholePixel(p.x)), x1 = std::max(x1, wholePixel(p.x));
+        y0 = std::min(y0, wholePixel(p.y)), y1 = std::max(y1, wholePixel(p.y));
       }
       if (x1 > box.x && x0 < box.x + box.w && y1 > box.y && y0 < box.y + box.h) {
         some.insert(some.end(), all.begin() + static_cast<std::ptrdiff_t>(i),
@@ -299,13 +280,13 @@ bool RoundRectFill::fanHasRectangles() const {
 const KeptTextures::Entry* RoundRectFill::corner(const SDL_Rect& box, SDL_Color color) {
   movedFan_.assign(vertices_.begin(), vertices_.end());
   movedFeather_.assign(feather_.begin(), feather_.end());
-  Hash hash;
+  PieceKey hash;
   hash.add(box.w);
   hash.add(box.h);
   hash.add(static_cast<std::int64_t>(colorKey(color)));
   for (auto* list : {&movedFan_, &movedFeather_}) {
     for (SDL_Vertex& v : *list) {
-      const int x = whole(v.position.x) - box.x, y = whole(v.position.y) - box.y;
+      const int x = wholePixel(v.position.x) - box.x, y = wholePixel(v.position.y) - box.y;
       v.position = {static_cast<float>(x), static_cast<float>(y)};
       hash.add(x);
       hash.add(y);

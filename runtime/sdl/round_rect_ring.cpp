@@ -11,21 +11,6 @@ namespace {
 constexpr int kPerPoint = 3;     // the outer edge, its feather, the inner edge
 constexpr int kPerSegment = 12;  // indices: two triangles of band, two of feather
 
-// NOTE: the software renderer truncates every vertex to a whole pixel before it fills a
-// triangle; working in those whole pixels is what makes a piece's texture match its triangles.
-int whole(float v) {
-  return static_cast<int>(v);
-}
-
-struct Hash {
-  std::uint64_t value = 1469598103934665603ull;
-  void add(std::int64_t v) {
-    for (int i = 0; i < 8; ++i) {
-      value = (value ^ (static_cast<std::uint64_t>(v) >> (8 * i) & 0xff)) * 1099511628211ull;
-    }
-  }
-};
-
 bool isSoftware(SDL_Renderer* renderer) {
   SDL_RendererInfo info;
   return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -112,8 +97,8 @@ void RoundRectRing::drawPiece(SDL_Renderer* renderer, const int* indices, int co
   int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
   for (int i = 0; i < count; ++i) {
     const SDL_FPoint p = vertices_[static_cast<std::size_t>(indices[i])].position;
-    minX = std::min(minX, whole(p.x)), maxX = std::max(maxX, whole(p.x));
-    minY = std::min(minY, whole(p.y)), maxY = std::max(maxY, whole(p.y));
+    minX = std::min(minX, wholePixel(p.x)), maxX = std::max(maxX, wholePixel(p.x));
+    minY = std::min(minY, wholePixel(p.y)), maxY = std::max(maxY, wholePixel(p.y));
   }
   const SDL_Rect box{minX, minY, maxX - minX, maxY - minY};
   if (box.w <= 0 || box.h <= 0) return;  // every triangle flat: the strip draws nothing here
@@ -162,22 +147,22 @@ bool RoundRectRing::arcsHaveRectangles() const {
 // makes some overlap is remembered as one to draw as triangles.
 const KeptTextures::Entry* RoundRectRing::find(SDL_Renderer* renderer, const int* indices,
                                                int count, const SDL_Rect& box, SDL_Color color) {
-  Hash hash;
+  PieceKey hash;
   hash.add(count);
   hash.add(box.w);
   hash.add(box.h);
-  hash.add(static_cast<std::int64_t>(color.r) << 24 | color.g << 16 | color.b << 8 | color.a);
+  hash.add(static_cast<std::int64_t>(colorKey(color)));
   for (int i = 0; i < count; ++i) {
     const SDL_Vertex& v = vertices_[static_cast<std::size_t>(indices[i])];
-    hash.add(whole(v.position.x) - box.x);
-    hash.add(whole(v.position.y) - box.y);
+    hash.add(wholePixel(v.position.x) - box.x);
+    hash.add(wholePixel(v.position.y) - box.y);
     hash.add(v.color.a);
   }
   if (const KeptTextures::Entry* kept = pieces_.find(hash.value)) return kept;
   moved_.assign(vertices_.begin(), vertices_.end());
   for (SDL_Vertex& v : moved_) {
-    v.position = {static_cast<float>(whole(v.position.x) - box.x),
-                  static_cast<float>(whole(v.position.y) - box.y)};
+    v.position = {static_cast<float>(wholePixel(v.position.x) - box.x),
+                  static_cast<float>(wholePixel(v.position.y) - box.y)};
   }
   movedIndices_.assign(indices, indices + count);
   Owned<SDL_Texture> texture = targetTexture(renderer, box.w, box.h);
