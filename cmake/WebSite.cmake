@@ -65,6 +65,9 @@ target_link_options(kestrand PRIVATE
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=65536
   -sASYNCIFY_REMOVE=@${_not_suspending}
+  # SDL's renderer uses no WebGL extension; turning them all on, as the GL layer otherwise does,
+  # costs a round trip to the GPU process each before the first frame.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web

@@ -16,4 +16,20 @@ mergeInto(LibraryManager.library, {
     }
     return 0;
   },
+
+  // NOTE: SDL gives the canvas 1x1 pixels, then its real size, to learn whether the page's CSS
+  // sizes it (index.html's always does, whatever the canvas holds); every size a canvas with a
+  // WebGL context is given remakes its drawing buffer, tens of milliseconds at a phone's size.
+  // So that probe leaves the canvas as it is, and so does a size it has already (the page gives
+  // it its size before the program starts).
+  emscripten_set_canvas_element_size__deps: ['$findCanvasEventTarget'],
+  emscripten_set_canvas_element_size__sig: 'iiii',
+  emscripten_set_canvas_element_size: function(target, width, height) {
+    var canvas = findCanvasEventTarget(target);
+    if (!canvas) return -4;  // EMSCRIPTEN_RESULT_UNKNOWN_TARGET
+    if (width === 1 && height === 1) return 0;
+    if (canvas.width !== width) canvas.width = width;
+    if (canvas.height !== height) canvas.height = height;
+    return 0;
+  },
 });
