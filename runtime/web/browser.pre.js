@@ -199,7 +199,7 @@ Module.rtWeb = (() => {
   }
 
   // Fullscreen needs a user's gesture: the next touch or click brings it, where allowed.
-  const page = {fullscreen: true, frames: 0, firstFrameMs: undefined};
+  const page = {fullscreen: true, frames: 0, firstFrameMs: undefined, shown: false};
   let fullscreenArmed = false;
   function fullscreenOnTouch() {
     if (fullscreenArmed) return;
@@ -219,8 +219,18 @@ Module.rtWeb = (() => {
   }
 
   // Each frame's cost is a "kestrand-frame" performance measure (the last few thousand kept).
+  // NOTE: the page keeps its loading screen up until the first frame is about to be drawn (its
+  // pictures in): a canvas on show before that costs the browser a copy of its empty pixels each
+  // frame while the program waits for them.
+  function showGame() {
+    if (page.shown) return;
+    page.shown = true;
+    if (Module.showGame) Module.showGame();
+  }
+
   function frameDrawn(startMs) {
     page.frames += 1;
+    showGame();
     const end = performance.now();
     if (page.firstFrameMs === undefined) {
       page.firstFrameMs = end;
@@ -274,9 +284,10 @@ Module.rtWeb = (() => {
 
   // Image files decoded by the browser, side by side off this thread, for the program to take:
   // straight into a texture where it can, its pixels otherwise.
-  // The page may have begun some already (Module.earlyPictures: path -> promise of one, or null).
+  // The page may have begun some already (Module.earlyPictures: path -> promise of one, or null),
+  // as RGBA bytes (`pixels`) rather than a bitmap, and maybe in a texture already.
   const images = {
-    ready: new Map(),  // path -> {width, height, opaque, bitmap}
+    ready: new Map(),  // path -> {width, height, opaque, bitmap or pixels, texture?}
     early: Module.earlyPictures || new Map(),
     async decode(paths) {
       if (typeof createImageBitmap !== 'function') return;
@@ -292,7 +303,7 @@ Module.rtWeb = (() => {
             images.ready.set(path, early);
             return;
           }
-          if (early) early.bitmap.close();
+          if (early) images.release(early);
           if (images.ready.has(path)) return;
         }
         try {
@@ -307,6 +318,7 @@ Module.rtWeb = (() => {
           // Left to the program's own decoder, which says what is wrong with the file.
         }
       }));
+      if (page.firstFrameMs === undefined) showGame();  // the first frame's pictures are in
     },
     get(path) { return images.ready.get(path); },
     // Into the texture bound to TEXTURE_2D (level 0, RGBA bytes); false where WebGL refuses it.
@@ -320,7 +332,12 @@ Module.rtWeb = (() => {
         return true;
       }
       try {
-        gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, image.bitmap);
+        if (image.pixels) {
+          gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, image.width, image.height, 0, gl.RGBA,
+                        gl.UNSIGNED_BYTE, image.pixels);
+        } else {
+          gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, image.bitmap);
+        }
       } catch (e) {
         return false;
       }
@@ -330,6 +347,11 @@ Module.rtWeb = (() => {
     // Its pixels (RGBA bytes, unpremultiplied) copied to the program's memory.
     take(path, pointer) {
       const image = images.ready.get(path);
+      if (image.pixels) {
+        HEAPU8.set(image.pixels, pointer);
+        images.forget(path);
+        return true;
+      }
       if (typeof OffscreenCanvas !== 'function') return false;
       const canvas = new OffscreenCanvas(image.width, image.height);
       const context = canvas.getContext('2d', {willReadFrequently: true});
@@ -357,20 +379,17 @@ Module.rtWeb = (() => {
       const left = [...images.early.values()];
       images.early.clear();
       for (const early of left) {
-        early.then((image) => {
-          if (!image) return;
-          image.bitmap.close();
-          if (image.texture && typeof GLctx === 'object') GLctx.deleteTexture(image.texture);
-        });
+        early.then((image) => image && images.release(image));
       }
     },
     forget(path) {
       const image = images.ready.get(path);
-      if (image) {
-        image.bitmap.close();
-        if (image.texture && typeof GLctx === 'object') GLctx.deleteTexture(image.texture);
-      }
+      if (image) images.release(image);
       images.ready.delete(path);
+    },
+    release(image) {
+      if (image.bitmap) image.bitmap.close();
+      if (image.texture && typeof GLctx === 'object') GLctx.deleteTexture(image.texture);
     },
   };
 

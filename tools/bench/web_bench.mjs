@@ -4,12 +4,15 @@
 //    compressed;
 //  - navigation to the first title frame, against a page that draws the same three title
 //    pictures with no game code (tools/bench/web_reference/), run side by side, alternated,
-//    each in a fresh browser context; medians and their ratio, target within 1.5x;
+//    each in a fresh browser context; medians and their ratio, target within 1.5x. Both pages
+//    stamp a frame once they have let the browser take it (its commit done); the reference's
+//    time when its drawing calls returned is shown too;
 //  - a still title screen: frames drawn and the browser's CPU time over a few seconds;
 //  - the frames of the screen changes (title to question 1, question 1 to results with the
 //    Next button's slide, results to question 2): their spacing, the browser's CPU time per
 //    frame drawn and, where the build measures them ("kestrand-frame"), what each cost.
-// Usage: node tools/bench/web_bench.mjs [--runs N] [--json FILE]
+// Usage: node tools/bench/web_bench.mjs [--runs N] [--json FILE] [--first-frame]
+// (--first-frame: the size and the first title frame only)
 // Needs the site (scripts/web.sh build) and web/tests' packages (npm ci in web/tests).
 import { readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
@@ -26,6 +29,7 @@ const option = (name, fallback) => {
 };
 const RUNS = Number(option('--runs', 7));
 const JSON_OUT = option('--json', null);
+const FIRST_FRAME_ONLY = args.includes('--first-frame');
 const STILL_MS = 3000;
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -128,6 +132,7 @@ async function firstFrame(browser, url, read) {
     await page.goto(url);
     await page.waitForFunction(read, { timeout: 60_000, polling: 20 });
     const ms = await page.evaluate(read);
+    const drawCallsMs = await page.evaluate(() => window.referenceDrawCallsMs);
     const { arrived, steps } = await page.evaluate(() => {
       const steps = {};
       for (const mark of performance.getEntriesByType('mark')) {
@@ -140,7 +145,7 @@ async function firstFrame(browser, url, read) {
         steps,
       };
     });
-    return { ms, arrived, steps };
+    return { ms, drawCallsMs, arrived, steps };
   } finally {
     await context.close();
   }
@@ -149,6 +154,7 @@ async function firstFrame(browser, url, read) {
 async function startUpTimes(browser, url) {
   const game = [];
   const reference = [];
+  const referenceDrawCalls = [];
   const arrivals = [];
   const stepTimes = [];
   const readGame = () => window.kestrand?.firstFrameMs;
@@ -165,7 +171,9 @@ async function startUpTimes(browser, url) {
         arrivals.push(run.arrived);
         stepTimes.push(run.steps);
       } else {
-        reference.push((await firstFrame(browser, url + 'bench/index.html', readReference)).ms);
+        const run = await firstFrame(browser, url + 'bench/index.html', readReference);
+        reference.push(run.ms);
+        referenceDrawCalls.push(run.drawCallsMs);
       }
     }
   }
@@ -178,7 +186,7 @@ async function startUpTimes(browser, url) {
   for (const name of [...new Set(stepTimes.flatMap(Object.keys))]) {
     steps[name] = median(stepTimes.map((s) => s[name]).filter((t) => t !== undefined));
   }
-  return { game, reference, gameFiles, steps };
+  return { game, reference, referenceDrawCalls, gameFiles, steps };
 }
 
 function frameStats(log, measures, from, to) {
@@ -291,10 +299,14 @@ try {
   const times = await startUpTimes(chromium.browser, server.url);
   const g = median(times.game);
   const r = median(times.reference);
-  const rest = await stillAndFades(chromium.browser, server.url);
-  const idleReference = await referenceStillCpu(chromium.browser, server.url);
-  const movingReference = await referenceFrameCpu(chromium.browser, server.url);
-  report = { phone: PHONE.viewport, size, firstFrameMs: { ...times, gameMedian: g, referenceMedian: r, ratio: g / r }, ...rest, idleReference, movingReference };
+  const d = median(times.referenceDrawCalls);
+  report = { phone: PHONE.viewport, size, firstFrameMs: { ...times, gameMedian: g, referenceMedian: r, ratio: g / r, referenceDrawCallsMedian: d, ratioToDrawCalls: g / d } };
+  if (!FIRST_FRAME_ONLY) {
+    const rest = await stillAndFades(chromium.browser, server.url);
+    const idleReference = await referenceStillCpu(chromium.browser, server.url);
+    const movingReference = await referenceFrameCpu(chromium.browser, server.url);
+    Object.assign(report, rest, { idleReference, movingReference });
+  }
 } finally {
   await chromium.close();
   await server.close();
@@ -308,10 +320,16 @@ const f = report.firstFrameMs;
 out.push(`first title frame after navigation (${RUNS} runs each, alternated, 412x915 at DPR 2.625):`);
 out.push(`  game      median ${f.gameMedian.toFixed(0)} ms  [${f.game.map((v) => v.toFixed(0)).join(' ')}]`);
 out.push(`  reference median ${f.referenceMedian.toFixed(0)} ms  [${f.reference.map((v) => v.toFixed(0)).join(' ')}]`);
+out.push(`  (the reference's drawing calls returned at ${f.referenceDrawCallsMedian.toFixed(0)} ms, median: the game's time over that is ${f.ratioToDrawCalls.toFixed(2)}x)`);
 out.push(`  the game's files arrived at (medians): ${Object.entries(f.gameFiles).map(([k, v]) => `${k} ${v.toFixed(0)} ms`).join(', ')}`);
 const steps = Object.entries(f.steps).sort((a, b) => a[1] - b[1]);
 if (steps.length) out.push(`  the game's steps (medians): ${steps.map(([k, v]) => `${k} ${v.toFixed(0)} ms`).join(', ')}, first frame drawn ${f.gameMedian.toFixed(0)} ms`);
 out.push(`  ratio ${f.ratio.toFixed(2)}x (target within 1.5x: ${f.ratio <= 1.5 ? 'met' : 'NOT met'})`);
+if (FIRST_FRAME_ONLY) {
+  console.log(out.join('\n'));
+  if (JSON_OUT) writeFileSync(JSON_OUT, JSON.stringify(report, null, 2) + '\n');
+  process.exit(0);
+}
 const s = report.still;
 out.push(`still title screen over ${s.seconds.toFixed(1)} s: ${s.framesDrawn} frames drawn (target 0), browser CPU ${(100 * s.cpuPerSecond).toFixed(1)}% of a core` +
   ` (the reference page left still: ${(100 * report.idleReference.cpuPerSecond).toFixed(1)}%)`);

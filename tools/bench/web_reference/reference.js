@@ -83,7 +83,15 @@ Promise.all(PICTURES.map(([file]) => load(file))).then((images) => {
       gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
     });
     gl.finish();
-    if (drawn === 0) window.referenceFirstFrameMs = performance.now();
+    // NOTE: stamped as the game stamps its frames: once the page, its drawing done, has let the
+    // browser take the frame (SDL's present yields with a zero timeout), which is when the
+    // browser has committed it, pixels read back included. Drawing calls return long before the
+    // GPU has run them, and under software GL the commit waits for that. The time the drawing
+    // calls returned is kept as well.
+    if (drawn === 0) {
+      window.referenceDrawCallsMs = performance.now();
+      setTimeout(() => (window.referenceFirstFrameMs = performance.now()), 0);
+    }
     drawn += 1;
     if (drawn <= more) requestAnimationFrame(frame);
     else window.referenceFramesDrawn = drawn;
