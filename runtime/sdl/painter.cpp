@@ -24,18 +24,22 @@ void Painter::paint(const Group& root) {
     unloaded_.clear();
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
   const SDL_Rect content{static_cast<int>(std::lround(view_.offsetX)),
                          static_cast<int>(std::lround(view_.offsetY)),
                          static_cast<int>(std::lround(view_.contentWidth * view_.scale)),
                          static_cast<int>(std::lround(view_.contentHeight * view_.scale))};
+  if (!shown) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderSetClipRect(renderer_, &content);
+    shows_ = false;
+    return;
+  }
   SDL_RenderSetClipRect(renderer_, &content);
-  if (!shown) return;
   leaves_ = 0;
   gather(root, root.x, root.y, root.alpha);
   const std::size_t same = composes_ ? unchanged() : 0;
-  if (stillCount_ > same) stillCount_ = 0, stillPixels_.clear();
+  if (stillCount_ > same) stillCount_ = 0, stillRead_ = false;
   // What lies under a fade between screens stays as it is while the fade runs: composed at
   // once, the fade's later frames find it ready.
   std::size_t still = same;
@@ -60,20 +64,111 @@ void Painter::paint(const Group& root) {
   }
   // Two still leaves at least: below that the copy costs what drawing them would.
   if (still >= 2 && still > stillCount_) bakeUpTo(still);
+  const bool kept = composes_ && windowKept();
+  bounds_.resize(leaves_);
+  for (std::size_t i = 0; i < leaves_; ++i) {
+    bounds_[i] = i < stillCount_ ? SDL_Rect{0, 0, -1, -1} : extent(looks_[i]);
+  }
+  // The composed layers hold the bars too: copied over the whole window, they leave nothing of
+  // the last frame and no clear is needed.
   std::size_t from = 0;
+  bool covered = false;
+  SDL_Rect dirty{}, region = content;
+  bool partial = false;
   if (stillCount_ > 0) {
     if (stillCount_ < leaves_ && fadesToBlack(looks_[stillCount_], fade) && drawStillFaded(fade)) {
       from = stillCount_ + 1;
+      covered = fade < 255;
     } else {
+      partial = kept && changedRegion(dirty);
+      SDL_RenderSetClipRect(renderer_, nullptr);
       SDL_SetTextureBlendMode(still_.get(), SDL_BLENDMODE_NONE);
-      SDL_RenderCopy(renderer_, still_.get(), nullptr, nullptr);
+      if (!partial) {
+        SDL_RenderCopy(renderer_, still_.get(), nullptr, nullptr);
+      } else {
+        // Within the texture: a source rectangle reaching past it would be cut and scaled.
+        const SDL_Rect whole{0, 0, stillWidth_, stillHeight_};
+        if (SDL_IntersectRect(&dirty, &whole, &dirty) == SDL_TRUE) {
+          SDL_RenderCopy(renderer_, still_.get(), &dirty, &dirty);
+        } else {
+          dirty = SDL_Rect{};
+        }
+      }
       from = stillCount_;
+      covered = true;
+      if (partial && SDL_IntersectRect(&dirty, &content, &region) == SDL_FALSE) from = leaves_;
     }
   }
+  if (!covered) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
+  SDL_RenderSetClipRect(renderer_, &region);
   for (std::size_t i = from; i < leaves_; ++i) paintLeaf(looks_[i]);
+  if (partial) SDL_RenderSetClipRect(renderer_, &content);
   std::swap(looks_, lastLooks_);
+  std::swap(bounds_, lastBounds_);
   lastLeaves_ = leaves_;
   lastView_ = view_;
+}
+
+// NOTE: the software renderer draws into the window's own surface, which keeps its pixels
+// from one present to the next (offscreen, and an X window's image alike); a new surface (the
+// window resized) or an event that may have spoilt it (windowChanged) means drawing it whole.
+bool Painter::windowKept() {
+  SDL_Window* window = SDL_RenderGetWindow(renderer_);
+  const SDL_Surface* surface = nullptr;
+  if (window != nullptr && SDL_GetRenderTarget(renderer_) == nullptr) {
+    surface = SDL_GetWindowSurface(window);
+  }
+  const bool kept = shows_ && surface != nullptr && surface == shownOn_ &&
+                    surface->pixels == shownPixels_ && surface->w == shownWidth_ &&
+                    surface->h == shownHeight_;
+  shows_ = surface != nullptr;
+  shownOn_ = surface;
+  shownPixels_ = surface != nullptr ? surface->pixels : nullptr;
+  shownWidth_ = surface != nullptr ? surface->w : 0;
+  shownHeight_ = surface != nullptr ? surface->h : 0;
+  return kept;
+}
+
+// The leaves that differ from the last frame's, where they were and where they are, when all
+// lie above the composed ones. Every other leaf that reaches into that region is taken in whole,
+// so none is drawn cut by its edge: a scaled copy cut by a clip samples its source a little
+// differently, and the region's pixels would not be the full frame's.
+bool Painter::changedRegion(SDL_Rect& dirty) const {
+  dirty = SDL_Rect{};
+  auto add = [&](const SDL_Rect& rect) {
+    if (SDL_RectEmpty(&rect)) return;
+    if (SDL_RectEmpty(&dirty)) {
+      dirty = rect;
+    } else {
+      SDL_UnionRect(&dirty, &rect, &dirty);
+    }
+  };
+  const std::size_t most = std::max(leaves_, lastLeaves_);
+  for (std::size_t i = 0; i < most; ++i) {
+    if (i < leaves_ && i < lastLeaves_ && looks_[i] == lastLooks_[i]) continue;
+    if (i < stillCount_) return false;
+    if (i < lastLeaves_) {
+      if (i >= lastBounds_.size() || lastBounds_[i].w < 0) return false;  // not measured
+      add(lastBounds_[i]);
+    }
+    if (i < leaves_) add(bounds_[i]);
+  }
+  for (bool grew = !SDL_RectEmpty(&dirty); grew;) {
+    grew = false;
+    for (std::size_t i = stillCount_; i < leaves_; ++i) {
+      SDL_Rect both;
+      const SDL_Rect& b = bounds_[i];
+      if (SDL_IntersectRect(&b, &dirty, &both) == SDL_TRUE && (both.w != b.w || both.h != b.h)) {
+        add(b);
+        grew = true;
+      }
+    }
+  }
+  return true;
 }
 
 void Painter::gather(const Group& group, float ox, float oy, float alpha) {
@@ -145,7 +240,7 @@ void Painter::bakeUpTo(std::size_t count) {
       kept_.keep(renderer_, still_.get(), {looks_.data(), keepAt}, width, height);
   }
   composing_ = false;
-  stillPixels_.clear();
+  stillRead_ = false;
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, &clip);
   stillCount_ = count;
@@ -172,22 +267,20 @@ bool Painter::fadesToBlack(const Look& look, Uint8& alpha) const {
 // The still layers darkened as the black rectangle's blend would, in one pass instead of a copy
 // and then a blend of every pixel.
 bool Painter::drawStillFaded(Uint8 alpha) {
-  if (alpha == 255) return true;  // black: what the clear left
+  if (alpha == 255) return true;  // black: the caller clears
   const int w = stillWidth_, h = stillHeight_;
   const std::size_t row = static_cast<std::size_t>(w) * 4;
   SDL_Rect clip;
   SDL_RenderGetClipRect(renderer_, &clip);
-  if (stillPixels_.empty()) {
+  if (!stillRead_) {
+    // Sized once: resized after a clear, a vector would zero every byte first.
     stillPixels_.resize(row * static_cast<std::size_t>(h));
-    const bool read = SDL_SetRenderTarget(renderer_, still_.get()) == 0 &&
-                      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888,
-                                           stillPixels_.data(), static_cast<int>(row)) == 0;
+    stillRead_ = SDL_SetRenderTarget(renderer_, still_.get()) == 0 &&
+                 SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888,
+                                      stillPixels_.data(), static_cast<int>(row)) == 0;
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, &clip);
-    if (!read) {
-      stillPixels_.clear();
-      return false;
-    }
+    if (!stillRead_) return false;
   }
   if (SDL_Surface* window = windowSurface(w, h)) {
     if (SDL_MUSTLOCK(window) && SDL_LockSurface(window) != 0) return false;
@@ -206,14 +299,17 @@ bool Painter::drawStillFaded(Uint8 alpha) {
   if (SDL_LockTexture(faded_.get(), nullptr, &pixels, &pitch) != 0) return false;
   darkenRows(pixels, pitch, alpha);
   SDL_UnlockTexture(faded_.get());
+  SDL_RenderSetClipRect(renderer_, nullptr);  // its bars are black too
   SDL_RenderCopy(renderer_, faded_.get(), nullptr, nullptr);
+  SDL_RenderSetClipRect(renderer_, &clip);
   return true;
 }
 
 void Painter::darkenRows(void* pixels, int pitch, Uint8 alpha) const {
   const std::size_t row = static_cast<std::size_t>(stillWidth_) * 4;
   if (static_cast<std::size_t>(pitch) == row) {
-    darken(stillPixels_.data(), static_cast<Uint8*>(pixels), stillPixels_.size(), alpha);
+    darken(stillPixels_.data(), static_cast<Uint8*>(pixels),
+           row * static_cast<std::size_t>(stillHeight_), alpha);
     return;
   }
   for (int y = 0; y < stillHeight_; ++y) {
@@ -251,6 +347,46 @@ void Painter::paintLeaf(const Look& look) {
     case Node::Kind::Group:
       break;
   }
+}
+
+SDL_Rect Painter::extent(const Look& look) {
+  SDL_Rect all{};
+  auto add = [&](SDL_FRect r) {
+    if (r.w < 0) r.x += r.w, r.w = -r.w;
+    if (r.h < 0) r.y += r.h, r.h = -r.h;
+    if (!(r.w > 0 && r.h > 0)) return;
+    // Whole pixels outward, and two more: rims are feathered and copies placed to the nearest
+    // pixel.
+    constexpr float kMargin = 2;
+    const int left = static_cast<int>(std::floor(r.x - kMargin));
+    const int top = static_cast<int>(std::floor(r.y - kMargin));
+    const SDL_Rect whole{left, top, static_cast<int>(std::ceil(r.x + r.w + kMargin)) - left,
+                         static_cast<int>(std::ceil(r.y + r.h + kMargin)) - top};
+    if (SDL_RectEmpty(&all)) {
+      all = whole;
+    } else {
+      SDL_UnionRect(&all, &whole, &all);
+    }
+  };
+  switch (look.kind) {
+    case Node::Kind::Image:
+      add(imageRect(static_cast<const Image&>(*look.node), look.ox, look.oy));
+      break;
+    case Node::Kind::Text: {
+      const TextPlace place = placeText(static_cast<const Text&>(*look.node), look.ox, look.oy);
+      if (place.rendered == nullptr) break;
+      add(place.dst);
+      if (look.backdrop.a > 0) add(place.pill);
+      if (place.outline != nullptr) add(place.around);
+      break;
+    }
+    case Node::Kind::RoundRect:
+      add(roundRectRect(static_cast<const RoundRect&>(*look.node), look.ox, look.oy));
+      break;
+    case Node::Kind::Group:
+      break;
+  }
+  return all;
 }
 
 void Painter::collectUnloaded(const Group& group, float alpha) {
@@ -309,13 +445,18 @@ void Painter::copy(SDL_Texture* texture, int width, int height, SDL_FRect dst) {
   }
 }
 
-void Painter::paintImage(const Image& image, float ox, float oy, float alpha) {
+SDL_FRect Painter::imageRect(const Image& image, float ox, float oy) const {
   const float w = image.width * image.scaleX;
   const float h = image.height * image.scaleY;
   const auto scale = static_cast<float>(view_.scale);
-  const SDL_FRect dst{static_cast<float>(view_.toPixelX(ox + image.x - w / 2)),
-                      static_cast<float>(view_.toPixelY(oy + image.y - h / 2)), w * scale,
-                      h * scale};
+  return {static_cast<float>(view_.toPixelX(ox + image.x - w / 2)),
+          static_cast<float>(view_.toPixelY(oy + image.y - h / 2)), w * scale, h * scale};
+}
+
+void Painter::paintImage(const Image& image, float ox, float oy, float alpha) {
+  const float w = image.width * image.scaleX;
+  const float h = image.height * image.scaleY;
+  const SDL_FRect dst = imageRect(image, ox, oy);
   const float shown = alpha * image.color.a;
   const bool fitted = image.fit != ImageFit::Stretch && w > 0 && h > 0;
   const auto [pw, ph] = fitted ? std::pair{0, 0} : pixelSize(image);
@@ -398,9 +539,11 @@ std::pair<int, int> Painter::pixelSize(const Image& image) const {
           static_cast<int>(std::lround(std::abs(image.height * image.scaleY) * view_.scale))};
 }
 
-void Painter::paintText(const Text& text, float ox, float oy, float alpha) {
+Painter::TextPlace Painter::placeText(const Text& text, float ox, float oy) {
+  TextPlace place;
   const RenderedText& rendered = texts_.render(text);
-  if (rendered.texture == nullptr) return;
+  if (rendered.texture == nullptr) return place;
+  place.rendered = &rendered;
   // The layout box is centred on the text's position; lines narrower than a wrapped box sit in
   // it as aligned (SDL_ttf aligns within the widest line only).
   float inset = 0;
@@ -416,41 +559,60 @@ void Painter::paintText(const Text& text, float ox, float oy, float alpha) {
   // Whole pixels at scale 1: a glyph raster drawn between pixels would blur.
   const SDL_FRect dst{std::round(left + inset * text.scaleX), std::round(top),
                       rendered.width * text.scaleX, rendered.height * text.scaleY};
+  place.dst = dst;
   const auto scale = static_cast<float>(view_.scale);
   if (text.backdrop.a > 0) {
     const float pad = text.backdropPadding * scale;
-    const SDL_FRect pill{dst.x - pad - dst.h / 4, dst.y - pad / 2, dst.w + 2 * pad + dst.h / 2,
-                         dst.h + pad};
-    roundRects_.draw(pill, pill.h / 2,
+    place.pill = {dst.x - pad - dst.h / 4, dst.y - pad / 2, dst.w + 2 * pad + dst.h / 2,
+                  dst.h + pad};
+  }
+  if (text.outline > 0) {
+    place.rim = std::max(1, static_cast<int>(std::lround(text.outline * scale)));
+    const RenderedText& outline = texts_.render(text, place.rim);
+    if (outline.texture != nullptr) {
+      place.outline = &outline;
+      place.around = {dst.x - static_cast<float>(place.rim) * text.scaleX,
+                      dst.y - static_cast<float>(place.rim) * text.scaleY,
+                      outline.width * text.scaleX, outline.height * text.scaleY};
+    }
+  }
+  return place;
+}
+
+void Painter::paintText(const Text& text, float ox, float oy, float alpha) {
+  const TextPlace place = placeText(text, ox, oy);
+  if (place.rendered == nullptr) return;
+  const RenderedText& rendered = *place.rendered;
+  if (text.backdrop.a > 0) {
+    roundRects_.draw(place.pill, place.pill.h / 2,
                      {channel(text.backdrop.r), channel(text.backdrop.g), channel(text.backdrop.b),
                       channel(alpha * text.backdrop.a)});
   }
-  if (text.outline > 0) {
-    const int rim = std::max(1, static_cast<int>(std::lround(text.outline * scale)));
-    const RenderedText& outline = texts_.render(text, rim);
-    if (outline.texture != nullptr) {
-      const SDL_FRect around{dst.x - static_cast<float>(rim) * text.scaleX,
-                             dst.y - static_cast<float>(rim) * text.scaleY,
-                             outline.width * text.scaleX, outline.height * text.scaleY};
-      SDL_SetTextureColorMod(outline.texture, channel(text.outlineColor.r),
-                             channel(text.outlineColor.g), channel(text.outlineColor.b));
-      SDL_SetTextureAlphaMod(outline.texture, channel(alpha * text.outlineColor.a));
-      copy(outline.texture, outline.width, outline.height, around);
-    }
+  if (place.outline != nullptr) {
+    const RenderedText& outline = *place.outline;
+    SDL_SetTextureColorMod(outline.texture, channel(text.outlineColor.r),
+                           channel(text.outlineColor.g), channel(text.outlineColor.b));
+    SDL_SetTextureAlphaMod(outline.texture, channel(alpha * text.outlineColor.a));
+    copy(outline.texture, outline.width, outline.height, place.around);
   }
   SDL_SetTextureColorMod(rendered.texture, channel(text.color.r), channel(text.color.g),
                          channel(text.color.b));
   SDL_SetTextureAlphaMod(rendered.texture, channel(alpha * text.color.a));
-  copy(rendered.texture, rendered.width, rendered.height, dst);
+  copy(rendered.texture, rendered.width, rendered.height, place.dst);
 }
 
-void Painter::paintRoundRect(const RoundRect& rect, float ox, float oy, float alpha) {
+SDL_FRect Painter::roundRectRect(const RoundRect& rect, float ox, float oy) const {
   const float w = rect.width * rect.scaleX;
   const float h = rect.height * rect.scaleY;
   const auto scale = static_cast<float>(view_.scale);
-  const SDL_FRect dst{static_cast<float>(view_.toPixelX(ox + rect.x - std::abs(w) / 2)),
-                      static_cast<float>(view_.toPixelY(oy + rect.y - std::abs(h) / 2)),
-                      std::abs(w) * scale, std::abs(h) * scale};
+  return {static_cast<float>(view_.toPixelX(ox + rect.x - std::abs(w) / 2)),
+          static_cast<float>(view_.toPixelY(oy + rect.y - std::abs(h) / 2)), std::abs(w) * scale,
+          std::abs(h) * scale};
+}
+
+void Painter::paintRoundRect(const RoundRect& rect, float ox, float oy, float alpha) {
+  const auto scale = static_cast<float>(view_.scale);
+  const SDL_FRect dst = roundRectRect(rect, ox, oy);
   const SDL_Color color{channel(rect.color.r), channel(rect.color.g), channel(rect.color.b),
                         channel(alpha * rect.color.a)};
   const float border = std::min(rect.borderWidth * scale, std::min(dst.w, dst.h) / 2);

@@ -5,6 +5,10 @@
 // texture of the window's size (grown as more of them stay still, dropped from the first one
 // that changes), so an animated frame copies that and draws only what lies above it: the
 // slide of one button over a full-screen picture costs a copy and the button.
+//
+// In software the window keeps its pixels between frames, so a frame in which only leaves above
+// the composed ones changed redraws just where they were and where they are (see
+// changedRegion): the slide of a button costs the button's own rectangle.
 #pragma once
 
 #include <utility>
@@ -33,7 +37,10 @@ class Painter {
         scaled_(renderer),
         composes_(drawsInSoftware(renderer)) {}
 
-  void paint(const Group& root);  // clears to black; does not present
+  void paint(const Group& root);  // the whole window, bars black; does not present
+  // The window's pixels may no longer be the last frame's (resized, shown again, exposed): the
+  // next frame draws all of it.
+  void windowChanged() { shows_ = false; }
   void endFrame() {
     scaled_.endFrame();
     images_.dropPrepared();
@@ -47,7 +54,8 @@ class Painter {
     lastSame_ = 0;
     kept_.clear();
     faded_.reset();
-    stillPixels_.clear();
+    stillRead_ = false;
+    shows_ = false;
   }
 
  private:
@@ -56,10 +64,24 @@ class Painter {
   void collectUnloaded(const Group& group, float alpha);
   void gather(const Group& group, float ox, float oy, float alpha);
   void paintLeaf(const Look& look);
+  // The pixels a leaf can touch, or an empty rectangle; from the same placement as its drawing.
+  SDL_Rect extent(const Look& look);
+  // Whether only part of the window needs drawing, and which (empty: none of it).
+  bool changedRegion(SDL_Rect& dirty) const;
+  bool windowKept();  // the window's pixels are still the last frame's
+  SDL_FRect imageRect(const Image& image, float ox, float oy) const;
+  SDL_FRect roundRectRect(const RoundRect& rect, float ox, float oy) const;
+  struct TextPlace {
+    const RenderedText* rendered = nullptr;  // null: nothing to draw
+    const RenderedText* outline = nullptr;
+    SDL_FRect dst{}, pill{}, around{};
+    int rim = 0;
+  };
+  TextPlace placeText(const Text& text, float ox, float oy);
   std::size_t unchanged();  // how many leaves from the bottom look as on the last frame
   void bakeUpTo(std::size_t count);
   bool fadesToBlack(const Look& look, Uint8& alpha) const;
-  bool drawStillFaded(Uint8 alpha);
+  bool drawStillFaded(Uint8 alpha);                             // covering the whole window
   void darkenRows(void* pixels, int pitch, Uint8 alpha) const;  // stillPixels_, darkened
   SDL_Surface* windowSurface(int width, int height) const;
   void paintImage(const Image& image, float ox, float oy, float alpha);
@@ -102,8 +124,16 @@ class Painter {
   bool composes_;
   bool composing_ = false;  // drawing into the still layers: what is drawn there comes back
   // For a fade over still layers: their pixels, read back once, and the frame made from them.
-  std::vector<Uint8> stillPixels_;  // empty: not read since they were last composed
+  std::vector<Uint8> stillPixels_;
+  bool stillRead_ = false;  // stillPixels_ hold the still layers as last composed
   Owned<SDL_Texture> faded_;
+  // What the window's pixels show: the last frame whole, drawn into this surface. bounds_ hold
+  // the extent of each leaf from the first not composed (w < 0 below it: not measured).
+  bool shows_ = false;
+  const SDL_Surface* shownOn_ = nullptr;
+  const void* shownPixels_ = nullptr;
+  int shownWidth_ = 0, shownHeight_ = 0;
+  std::vector<SDL_Rect> bounds_, lastBounds_;
 };
 
 }  // namespace rt::sdl

@@ -222,11 +222,13 @@ void Platform::State::handle(const SDL_Event& event, Engine& engine) {
       switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           relayout();
+          painter->windowChanged();
           engine.markDirty();
           break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
+          painter->windowChanged();
           engine.markDirty();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -2,10 +2,10 @@
 """Frame, start-up, idle and memory benchmark of the real game against a bare SDL2 program,
 side by side in one run (run by hand, not a test).
 
-    python3 tools/bench/bench.py BUILD_DIR [--runs N] [--games N] [--quick]
+    python3 tools/bench/bench.py BUILD_DIR [--runs N] [--games N] [--quick] [--against BINARY]
 
-Every frame is timed from outside, from its first clear to the end of its present, by
-frame_timer.cpp preloaded into both programs. The game is driven headless (SDL's offscreen
+Every frame is timed from outside, from its first rendering call to the end of its present, by
+frame_timer.cpp preloaded into both programs (KESTRAND_FRAME_FROM=clear: from its first clear). The game is driven headless (SDL's offscreen
 video, dummy audio, software renderer) through the title, questions and results; screenshots
 to /dev/null mark where each part starts and are left out of the figures. The bare program
 (bare_sdl.cpp) shows a window, loads a font and draws the title's three full-screen layers each
@@ -32,6 +32,7 @@ from pathlib import Path
 
 SOURCE = Path(__file__).resolve().parents[2]
 ENV = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+FROM = "first clear" if ENV.get("KESTRAND_FRAME_FROM") == "clear" else "first rendering call"
 
 
 def bank():
@@ -257,7 +258,9 @@ def main():
     parser.add_argument("--rounds", type=int, default=15, help="start-up rounds")
     parser.add_argument("--parts", default="frames,startup,still,memory",
                         help="which parts to run, comma-separated")
-    parser.add_argument("--game", type=Path, help="another build's game, to compare")
+    parser.add_argument("--game", type=Path, help="another build's game, to measure instead")
+    parser.add_argument("--against", type=Path,
+                        help="another build's game, its frames measured in the same run")
     parser.add_argument("--quick", action="store_true", help="fewer of everything")
     args = parser.parse_args()
     if args.quick:
@@ -273,9 +276,23 @@ def main():
         for window, wanted in (("1080x1920", keys), ("1440x2560", keys[:3])):
             if "frames" not in parts:
                 break
-            figures = game_frames(tools, window, args.runs, args.questions)
-            figures.update(bare_frames(tools, window, args.runs, 60))
-            report_frames(f"frames at {window} (clear to present)", figures, wanted)
+            # Runs alternate between the builds compared, so both meet the same load.
+            mine, theirs, bare = {}, {}, {}
+            for _ in range(args.runs):
+                for figures, binary in ((mine, tools.game), (theirs, args.against)):
+                    if binary is None:
+                        continue
+                    tools.game, kept = binary.resolve(), tools.game
+                    for key, values in game_frames(tools, window, 1, args.questions).items():
+                        figures.setdefault(key, []).extend(values)
+                    tools.game = kept
+                for key, values in bare_frames(tools, window, 1, 60).items():
+                    bare.setdefault(key, []).extend(values)
+            mine.update(bare)
+            report_frames(f"frames at {window}, {tools.game} ({FROM} to present)", mine, wanted)
+            if args.against:
+                theirs.update(bare)
+                report_frames(f"frames at {window}, {args.against} (the same run)", theirs, wanted)
 
         if "startup" in parts:
             print("\nstart-up (medians, alternated)")

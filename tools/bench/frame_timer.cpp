@@ -1,8 +1,15 @@
 // Preloaded into the game or the bare program by bench.py: times every frame from its first
-// clear to the end of its present, and marks the frames that read the window's pixels back
-// (screenshots, which the benchmark uses to split a run into parts). One line per frame, written
-// after the frame, to the file named by KESTRAND_FRAME_LOG:
-//   F <end, ms on the monotonic clock> <duration ms>
+// rendering call of any kind (a clear, copy, fill, line, point or geometry; a target, clip rect,
+// colour or blend change; a read-back, flush, texture creation, lock or update; the window's
+// surface taken) to the end of its present, so a frame that draws without clearing first hides
+// nothing. Calls made before the program next waits (SDL_Delay, SDL_WaitEvent*) belong to no
+// frame: work done ahead while a picture stands still is not a frame's.
+// KESTRAND_FRAME_FROM=clear times from the first clear instead, as this timer once did; each
+// line gives both.
+// It marks the frames that read the window's pixels back (screenshots, which the benchmark uses
+// to split a run into parts). One line per frame, written after the frame, to the file named by
+// KESTRAND_FRAME_LOG:
+//   F <end, ms on the monotonic clock> <duration ms> <ms from the first clear, -1: none>
 //   M <end ms> <resident KiB> <peak resident KiB>      (a marker frame)
 #include <SDL.h>
 #include <dlfcn.h>
@@ -17,12 +24,29 @@ namespace {
 
 int log_fd = -2;
 double frame_start = -1;
+double clear_start = -1;
 int marked = 0;
+int from_clear = -1;  // -1: not read yet
 
 double now_ms(void) {
   struct timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
   return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+// A rendering call begins the frame unless one did already; `clear` says it is a clear.
+void begin(bool clear) {
+  if (from_clear < 0) {
+    const char* from = getenv("KESTRAND_FRAME_FROM");
+    from_clear = from != nullptr && strcmp(from, "clear") == 0;
+  }
+  if (frame_start < 0 && (clear || !from_clear)) frame_start = now_ms();
+  if (clear_start < 0 && clear) clear_start = now_ms();
+}
+
+// What was drawn before a wait belongs to no frame.
+void waited() {
+  frame_start = clear_start = -1;
 }
 
 void memory(long* rss, long* peak) {
@@ -48,33 +72,121 @@ void emit(const char* line) {
   if (log_fd >= 0 && write(log_fd, line, strlen(line)) < 0) log_fd = -1;
 }
 
+template <class F>
+F real(const char* name) {
+  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
 }  // namespace
+
+// Each wrapper starts the frame (or leaves it to a wait) and calls SDL's own function.
+#define KESTRAND_TIMED(result, name, params, args)         \
+  result name params {                                     \
+    static auto real_call = real<result(*) params>(#name); \
+    begin(false);                                          \
+    return real_call args;                                 \
+  }
+#define KESTRAND_WAIT(result, name, params, args)          \
+  result name params {                                     \
+    static auto real_call = real<result(*) params>(#name); \
+    waited();                                              \
+    result got = real_call args;                           \
+    waited();                                              \
+    return got;                                            \
+  }
 
 extern "C" {
 
 int SDL_RenderClear(SDL_Renderer* renderer) {
-  static int (*real)(SDL_Renderer*) = nullptr;
-  if (!real) real = reinterpret_cast<int (*)(SDL_Renderer*)>(dlsym(RTLD_NEXT, "SDL_RenderClear"));
-  if (frame_start < 0) frame_start = now_ms();
-  return real(renderer);
+  static auto real_call = real<int (*)(SDL_Renderer*)>("SDL_RenderClear");
+  begin(true);
+  return real_call(renderer);
 }
 
 int SDL_RenderReadPixels(SDL_Renderer* renderer, const SDL_Rect* rect, Uint32 format, void* pixels,
                          int pitch) {
-  static int (*real)(SDL_Renderer*, const SDL_Rect*, Uint32, void*, int) = nullptr;
-  if (!real) {
-    real = reinterpret_cast<int (*)(SDL_Renderer*, const SDL_Rect*, Uint32, void*, int)>(
-        dlsym(RTLD_NEXT, "SDL_RenderReadPixels"));
-  }
+  static auto real_call =
+      real<int (*)(SDL_Renderer*, const SDL_Rect*, Uint32, void*, int)>("SDL_RenderReadPixels");
+  begin(false);
   if (SDL_GetRenderTarget(renderer) == nullptr) marked = 1;  // the window's pixels, not a texture's
-  return real(renderer, rect, format, pixels, pitch);
+  return real_call(renderer, rect, format, pixels, pitch);
+}
+
+KESTRAND_TIMED(int, SDL_RenderCopy,
+               (SDL_Renderer * r, SDL_Texture* t, const SDL_Rect* s, const SDL_Rect* d),
+               (r, t, s, d))
+KESTRAND_TIMED(int, SDL_RenderCopyF,
+               (SDL_Renderer * r, SDL_Texture* t, const SDL_Rect* s, const SDL_FRect* d),
+               (r, t, s, d))
+KESTRAND_TIMED(int, SDL_RenderCopyEx,
+               (SDL_Renderer * r, SDL_Texture* t, const SDL_Rect* s, const SDL_Rect* d, double a,
+                const SDL_Point* c, SDL_RendererFlip f),
+               (r, t, s, d, a, c, f))
+KESTRAND_TIMED(int, SDL_RenderCopyExF,
+               (SDL_Renderer * r, SDL_Texture* t, const SDL_Rect* s, const SDL_FRect* d, double a,
+                const SDL_FPoint* c, SDL_RendererFlip f),
+               (r, t, s, d, a, c, f))
+KESTRAND_TIMED(int, SDL_RenderFillRect, (SDL_Renderer * r, const SDL_Rect* d), (r, d))
+KESTRAND_TIMED(int, SDL_RenderFillRectF, (SDL_Renderer * r, const SDL_FRect* d), (r, d))
+KESTRAND_TIMED(int, SDL_RenderFillRects, (SDL_Renderer * r, const SDL_Rect* d, int n), (r, d, n))
+KESTRAND_TIMED(int, SDL_RenderFillRectsF, (SDL_Renderer * r, const SDL_FRect* d, int n), (r, d, n))
+KESTRAND_TIMED(int, SDL_RenderDrawRect, (SDL_Renderer * r, const SDL_Rect* d), (r, d))
+KESTRAND_TIMED(int, SDL_RenderDrawRectF, (SDL_Renderer * r, const SDL_FRect* d), (r, d))
+KESTRAND_TIMED(int, SDL_RenderDrawRects, (SDL_Renderer * r, const SDL_Rect* d, int n), (r, d, n))
+KESTRAND_TIMED(int, SDL_RenderDrawRectsF, (SDL_Renderer * r, const SDL_FRect* d, int n), (r, d, n))
+KESTRAND_TIMED(int, SDL_RenderDrawLine, (SDL_Renderer * r, int a, int b, int c, int d),
+               (r, a, b, c, d))
+KESTRAND_TIMED(int, SDL_RenderDrawLineF, (SDL_Renderer * r, float a, float b, float c, float d),
+               (r, a, b, c, d))
+KESTRAND_TIMED(int, SDL_RenderDrawLines, (SDL_Renderer * r, const SDL_Point* p, int n), (r, p, n))
+KESTRAND_TIMED(int, SDL_RenderDrawLinesF, (SDL_Renderer * r, const SDL_FPoint* p, int n), (r, p, n))
+KESTRAND_TIMED(int, SDL_RenderDrawPoint, (SDL_Renderer * r, int x, int y), (r, x, y))
+KESTRAND_TIMED(int, SDL_RenderDrawPointF, (SDL_Renderer * r, float x, float y), (r, x, y))
+KESTRAND_TIMED(int, SDL_RenderDrawPoints, (SDL_Renderer * r, const SDL_Point* p, int n), (r, p, n))
+KESTRAND_TIMED(int, SDL_RenderDrawPointsF, (SDL_Renderer * r, const SDL_FPoint* p, int n),
+               (r, p, n))
+KESTRAND_TIMED(int, SDL_RenderGeometry,
+               (SDL_Renderer * r, SDL_Texture* t, const SDL_Vertex* v, int nv, const int* i,
+                int ni),
+               (r, t, v, nv, i, ni))
+KESTRAND_TIMED(int, SDL_RenderGeometryRaw,
+               (SDL_Renderer * r, SDL_Texture* t, const float* xy, int xs, const SDL_Color* c,
+                int cs, const float* uv, int us, int nv, const void* i, int ni, int is),
+               (r, t, xy, xs, c, cs, uv, us, nv, i, ni, is))
+KESTRAND_TIMED(int, SDL_RenderFlush, (SDL_Renderer * r), (r))
+KESTRAND_TIMED(int, SDL_SetRenderTarget, (SDL_Renderer * r, SDL_Texture* t), (r, t))
+KESTRAND_TIMED(int, SDL_RenderSetClipRect, (SDL_Renderer * r, const SDL_Rect* c), (r, c))
+KESTRAND_TIMED(int, SDL_RenderSetViewport, (SDL_Renderer * r, const SDL_Rect* v), (r, v))
+KESTRAND_TIMED(int, SDL_SetRenderDrawColor, (SDL_Renderer * r, Uint8 a, Uint8 b, Uint8 c, Uint8 d),
+               (r, a, b, c, d))
+KESTRAND_TIMED(int, SDL_SetRenderDrawBlendMode, (SDL_Renderer * r, SDL_BlendMode m), (r, m))
+KESTRAND_TIMED(SDL_Texture*, SDL_CreateTexture, (SDL_Renderer * r, Uint32 f, int a, int w, int h),
+               (r, f, a, w, h))
+KESTRAND_TIMED(SDL_Texture*, SDL_CreateTextureFromSurface, (SDL_Renderer * r, SDL_Surface* s),
+               (r, s))
+KESTRAND_TIMED(int, SDL_LockTexture, (SDL_Texture * t, const SDL_Rect* r, void** p, int* pitch),
+               (t, r, p, pitch))
+KESTRAND_TIMED(int, SDL_LockTextureToSurface, (SDL_Texture * t, const SDL_Rect* r, SDL_Surface** s),
+               (t, r, s))
+KESTRAND_TIMED(int, SDL_UpdateTexture,
+               (SDL_Texture * t, const SDL_Rect* r, const void* p, int pitch), (t, r, p, pitch))
+KESTRAND_TIMED(SDL_Surface*, SDL_GetWindowSurface, (SDL_Window * w), (w))
+KESTRAND_TIMED(int, SDL_LockSurface, (SDL_Surface * s), (s))
+
+KESTRAND_WAIT(int, SDL_WaitEvent, (SDL_Event * e), (e))
+KESTRAND_WAIT(int, SDL_WaitEventTimeout, (SDL_Event * e, int t), (e, t))
+
+void SDL_Delay(Uint32 ms) {
+  static auto real_call = real<void (*)(Uint32)>("SDL_Delay");
+  waited();
+  real_call(ms);
+  waited();
 }
 
 void SDL_RenderPresent(SDL_Renderer* renderer) {
-  static void (*real)(SDL_Renderer*) = nullptr;
-  if (!real)
-    real = reinterpret_cast<void (*)(SDL_Renderer*)>(dlsym(RTLD_NEXT, "SDL_RenderPresent"));
-  real(renderer);
+  static auto real_call = real<void (*)(SDL_Renderer*)>("SDL_RenderPresent");
+  begin(false);
+  real_call(renderer);
   const double end = now_ms();
   char line[128];
   if (marked) {
@@ -82,10 +194,11 @@ void SDL_RenderPresent(SDL_Renderer* renderer) {
     memory(&rss, &peak);
     snprintf(line, sizeof line, "M %.3f %ld %ld\n", end, rss, peak);
   } else {
-    snprintf(line, sizeof line, "F %.3f %.3f\n", end, frame_start < 0 ? 0 : end - frame_start);
+    snprintf(line, sizeof line, "F %.3f %.3f %.3f\n", end, frame_start < 0 ? 0 : end - frame_start,
+             clear_start < 0 ? -1 : end - clear_start);
   }
   emit(line);
-  frame_start = -1;
+  frame_start = clear_start = -1;
   marked = 0;
 }
 

@@ -3,20 +3,27 @@
 
     python3 tools/bench/shots.py take BINARY OUT_DIR [--window WxH]
     python3 tools/bench/shots.py compare DIR_A DIR_B [--tolerance N]
+    python3 tools/bench/shots.py frames BINARY_A BINARY_B [--window WxH] [--questions N]
 
 `take` drives the game headless through the title, a question, the wrong-answer shade, the
 results (panel slid in), the out-of-lifelines prompt, the reload card and the final panels, with
 the source tree's assets and bank so two builds see the same input, every frame drawn (paced),
 as a player would see them. `compare` reports, for each
 pair of PNGs, how many pixels differ and by how much (the largest channel difference), and exits
-1 when any pixel differs by more than the tolerance.
+1 when any pixel differs by more than the tolerance. `frames` compares every frame two builds
+present while playing a few questions (the results' slide, the fades, the first frames, which a
+screenshot never catches: a drive command waits for the screen to settle), as SDL's offscreen
+driver saves them (SDL_VIDEO_OFFSCREEN_SAVE_FRAMES), and exits 1 when any frame differs.
 """
 import argparse
+import hashlib
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
+import time
 from pathlib import Path
 
 SOURCE = Path(__file__).resolve().parents[2]
@@ -75,6 +82,57 @@ def take(binary, out, window):
             if done.returncode != 0:
                 sys.exit(f"{name}: exit {done.returncode}\n{done.stderr}")
     print(f"screenshots in {out}")
+
+
+def presented(binary, window, questions, keep):
+    """The digest of every frame the game presents, in order; the frames are kept in `keep`."""
+    q = bank()
+    lines = ["wait 700", "tap start"]
+    for entry in q[:questions]:
+        lines += ["wait 700", f"tap answer{entry['correctAnswer']}", "wait 1100", "wait 700",
+                  "tap nextButton"]
+    keep.mkdir(parents=True, exist_ok=True)
+    digests = {}
+
+    def collect(everything):
+        saved = sorted(keep.glob("SDL_window*.bmp"))
+        for path in saved if everything else saved[:-1]:  # the last one may be half written
+            digests[path.name] = hashlib.sha1(path.read_bytes()).hexdigest()
+            path.unlink()
+
+    with tempfile.TemporaryDirectory(prefix="kestrand-frames-") as data:
+        script = Path(data) / "frames.txt"
+        script.write_text("\n".join(lines) + "\n")
+        command = [str(binary), "--headless", "--data-dir", str(Path(data) / "boxes"),
+                   "--assets", str(SOURCE / "assets"), "--bank",
+                   str(SOURCE / "data" / "questions.json"), "--seed", "7", "--drive",
+                   str(script), "--time-scale", "1000"]
+        if window:
+            command += ["--window", window]
+        env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
+                   SDL_VIDEO_OFFSCREEN_SAVE_FRAMES="1")
+        process = subprocess.Popen(command, cwd=keep, env=env, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        while process.poll() is None:
+            collect(False)
+            time.sleep(0.05)
+        if process.returncode != 0:
+            sys.exit(f"{binary}: exit {process.returncode}\n{process.stderr.read()}")
+        collect(True)
+    return [digests[name] for name in sorted(digests)]
+
+
+def frames(a, b, window, questions):
+    work = Path(tempfile.mkdtemp(prefix="kestrand-frames-"))
+    try:
+        first = presented(a, window, questions, work / "a")
+        second = presented(b, window, questions, work / "b")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    differing = [i for i, (x, y) in enumerate(zip(first, second)) if x != y]
+    print(f"{len(first)} and {len(second)} frames presented; "
+          f"{len(differing)} differ{': ' + str(differing[:20]) if differing else ''}")
+    return 1 if differing or len(first) != len(second) else 0
 
 
 def pixels(path):
@@ -160,7 +218,14 @@ def main():
     c.add_argument("a", type=Path)
     c.add_argument("b", type=Path)
     c.add_argument("--tolerance", type=int, default=0)
+    f = sub.add_parser("frames")
+    f.add_argument("a", type=Path)
+    f.add_argument("b", type=Path)
+    f.add_argument("--window")
+    f.add_argument("--questions", type=int, default=2)
     args = parser.parse_args()
+    if args.command == "frames":
+        return frames(args.a.resolve(), args.b.resolve(), args.window, args.questions)
     if args.command == "take":
         take(args.binary.resolve(), args.out.resolve(), args.window)
         return 0
