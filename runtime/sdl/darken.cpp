@@ -15,12 +15,13 @@ void darken(const std::uint8_t* __restrict from, std::uint8_t* __restrict to, st
   const auto keep = static_cast<std::uint16_t>(255 - alpha);
   std::size_t i = 0;
   // NOTE: fixed-size blocks in 16-bit arithmetic, so the compiler turns each block into a few
-  // vector instructions even at -O2: a full window each frame of a fade.
+  // vector instructions even at -O2: a full window each frame of a fade. The division by a
+  // constant becomes a multiply-high and a shift, fewer steps than the rounding trick below.
   constexpr std::size_t kBlock = 32;
   for (; i + kBlock <= bytes; i += kBlock) {
     for (std::size_t j = 0; j < kBlock; ++j) {
       const auto v = static_cast<std::uint16_t>(from[i + j] * keep);
-      to[i + j] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(v + 1 + (v >> 8)) >> 8);
+      to[i + j] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(v / 255));
     }
   }
   for (; i < bytes; ++i) to[i] = over255(from[i] * keep);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "runtime/sdl/darken.h"
 
@@ -39,7 +40,9 @@ void Painter::paint(const Group& root) {
   leaves_ = 0;
   gather(root, root.x, root.y, root.alpha);
   const std::size_t same = composes_ ? unchanged() : 0;
-  if (stillCount_ > same) stillCount_ = 0, stillRead_ = false;
+  const bool kept = composes_ && windowKept();
+  if (stillCount_ > same) stillCount_ = 0;
+  if (fadeCount_ > same) stillRead_ = false;
   // What lies under a fade between screens stays as it is while the fade runs: composed at
   // once, the fade's later frames find it ready.
   std::size_t still = same;
@@ -51,6 +54,19 @@ void Painter::paint(const Group& root) {
       break;
     }
   }
+  const std::size_t fadeAt = still;
+  bounds_.resize(leaves_);
+  for (std::size_t i = 0; i < leaves_; ++i) {
+    bounds_[i] = i < stillCount_ ? SDL_Rect{0, 0, -1, -1} : extent(looks_[i]);
+  }
+  // A fade that begins over the last frame's picture finds it in the window, brought up to date
+  // where the leaves under the curtain changed (a button pressed): nothing to compose, nothing
+  // to read back.
+  const bool fadeReady = fading && stillRead_ && fadeCount_ == fadeAt;
+  SDL_Rect fadeDirty{};
+  const bool fadeFromWindow =
+      fading && !fadeReady && stillCount_ > 0 && kept && changedRegion(fadeAt, fadeDirty);
+  if (fadeReady || fadeFromWindow) still = stillCount_;
   // Layers join those composed once they have stayed the same two frames running: one that
   // moved a frame ago (a slide's frame drawn twice) most likely moves on, and taking it would
   // mean composing everything anew. A picture with none composed yet takes them at once.
@@ -63,41 +79,41 @@ void Painter::paint(const Group& root) {
     still = std::max(still, kept_.find({looks_.data(), leaves_}, width, height).count);
   }
   // Two still leaves at least: below that the copy costs what drawing them would.
-  if (still >= 2 && still > stillCount_) bakeUpTo(still);
-  const bool kept = composes_ && windowKept();
-  bounds_.resize(leaves_);
-  for (std::size_t i = 0; i < leaves_; ++i) {
-    bounds_[i] = i < stillCount_ ? SDL_Rect{0, 0, -1, -1} : extent(looks_[i]);
+  if (still >= 2 && still > stillCount_) {
+    bakeUpTo(still);
+    for (std::size_t i = 0; i < stillCount_ && i < leaves_; ++i) bounds_[i] = {0, 0, -1, -1};
   }
   // The composed layers hold the bars too: copied over the whole window, they leave nothing of
   // the last frame and no clear is needed.
   std::size_t from = 0;
   bool covered = false;
-  SDL_Rect dirty{}, region = content;
+  SDL_Rect region = content;
   bool partial = false;
-  if (stillCount_ > 0) {
-    if (stillCount_ < leaves_ && fadesToBlack(looks_[stillCount_], fade) && drawStillFaded(fade)) {
-      from = stillCount_ + 1;
-      covered = fade < 255;
-    } else {
-      partial = kept && changedRegion(dirty);
-      SDL_RenderSetClipRect(renderer_, nullptr);
-      SDL_SetTextureBlendMode(still_.get(), SDL_BLENDMODE_NONE);
-      if (!partial) {
-        SDL_RenderCopy(renderer_, still_.get(), nullptr, nullptr);
-      } else {
-        // Within the texture: a source rectangle reaching past it would be cut and scaled.
-        const SDL_Rect whole{0, 0, stillWidth_, stillHeight_};
-        if (SDL_IntersectRect(&dirty, &whole, &dirty) == SDL_TRUE) {
-          SDL_RenderCopy(renderer_, still_.get(), &dirty, &dirty);
-        } else {
-          dirty = SDL_Rect{};
-        }
-      }
-      from = stillCount_;
-      covered = true;
-      if (partial && SDL_IntersectRect(&dirty, &content, &region) == SDL_FALSE) from = leaves_;
+  if (fadeFromWindow) {
+    if (copyStill(&fadeDirty, content, region)) {
+      // Drawn as they would be composed, to stay under the curtain for the whole fade.
+      SDL_RenderSetClipRect(renderer_, &region);
+      composing_ = true;
+      for (std::size_t i = stillCount_; i < fadeAt; ++i) paintLeaf(looks_[i]);
+      composing_ = false;
     }
+    region = content;
+    SDL_RenderSetClipRect(renderer_, &content);
+    covered = true;
+    from = fadeAt;  // the window shows what lies under the curtain
+    if (drawStillFaded(fadeAt, fade, true)) {
+      from = fadeAt + 1;
+      covered = fade < 255;
+    }
+  } else if (fading && (fadeReady || (stillCount_ > 0 && stillCount_ == fadeAt)) &&
+             drawStillFaded(fadeAt, fade, false)) {
+    from = fadeAt + 1;
+    covered = fade < 255;
+  } else if (stillCount_ > 0) {
+    SDL_Rect dirty{};
+    partial = kept && changedRegion(leaves_, dirty);
+    from = copyStill(partial ? &dirty : nullptr, content, region) ? stillCount_ : leaves_;
+    covered = true;
   }
   if (!covered) {
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -111,6 +127,24 @@ void Painter::paint(const Group& root) {
   std::swap(bounds_, lastBounds_);
   lastLeaves_ = leaves_;
   lastView_ = view_;
+}
+
+// The composed layers copied over the whole window, or over `dirty` alone; `region` is then
+// where the leaves above them are to be drawn (false: nowhere).
+bool Painter::copyStill(const SDL_Rect* dirty, const SDL_Rect& content, SDL_Rect& region) {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetTextureBlendMode(still_.get(), SDL_BLENDMODE_NONE);
+  region = content;
+  if (dirty == nullptr) {
+    SDL_RenderCopy(renderer_, still_.get(), nullptr, nullptr);
+    return true;
+  }
+  // Within the texture: a source rectangle reaching past it would be cut and scaled.
+  const SDL_Rect whole{0, 0, stillWidth_, stillHeight_};
+  SDL_Rect part;
+  if (SDL_IntersectRect(dirty, &whole, &part) == SDL_FALSE) return false;
+  SDL_RenderCopy(renderer_, still_.get(), &part, &part);
+  return SDL_IntersectRect(&part, &content, &region) == SDL_TRUE;
 }
 
 // NOTE: the software renderer draws into the window's own surface, which keeps its pixels
@@ -133,11 +167,11 @@ bool Painter::windowKept() {
   return kept;
 }
 
-// The leaves that differ from the last frame's, where they were and where they are, when all
-// lie above the composed ones. Every other leaf that reaches into that region is taken in whole,
-// so none is drawn cut by its edge: a scaled copy cut by a clip samples its source a little
-// differently, and the region's pixels would not be the full frame's.
-bool Painter::changedRegion(SDL_Rect& dirty) const {
+// The first `count` leaves against the last frame's picture: where the leaves that differ were
+// and are, when all lie above the composed ones. Every other leaf that reaches into that region is
+// taken in whole, so none is drawn cut by its edge: a scaled copy cut by a clip samples its source
+// a little differently, and the region's pixels would not be the full frame's.
+bool Painter::changedRegion(std::size_t count, SDL_Rect& dirty) const {
   dirty = SDL_Rect{};
   auto add = [&](const SDL_Rect& rect) {
     if (SDL_RectEmpty(&rect)) return;
@@ -147,19 +181,19 @@ bool Painter::changedRegion(SDL_Rect& dirty) const {
       SDL_UnionRect(&dirty, &rect, &dirty);
     }
   };
-  const std::size_t most = std::max(leaves_, lastLeaves_);
+  const std::size_t most = std::max(count, lastLeaves_);
   for (std::size_t i = 0; i < most; ++i) {
-    if (i < leaves_ && i < lastLeaves_ && looks_[i] == lastLooks_[i]) continue;
+    if (i < count && i < lastLeaves_ && looks_[i] == lastLooks_[i]) continue;
     if (i < stillCount_) return false;
     if (i < lastLeaves_) {
       if (i >= lastBounds_.size() || lastBounds_[i].w < 0) return false;  // not measured
       add(lastBounds_[i]);
     }
-    if (i < leaves_) add(bounds_[i]);
+    if (i < count) add(bounds_[i]);
   }
   for (bool grew = !SDL_RectEmpty(&dirty); grew;) {
     grew = false;
-    for (std::size_t i = stillCount_; i < leaves_; ++i) {
+    for (std::size_t i = stillCount_; i < count; ++i) {
       SDL_Rect both;
       const SDL_Rect& b = bounds_[i];
       if (SDL_IntersectRect(&b, &dirty, &both) == SDL_TRUE && (both.w != b.w || both.h != b.h)) {
@@ -240,7 +274,6 @@ void Painter::bakeUpTo(std::size_t count) {
       kept_.keep(renderer_, still_.get(), {looks_.data(), keepAt}, width, height);
   }
   composing_ = false;
-  stillRead_ = false;
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, &clip);
   stillCount_ = count;
@@ -266,27 +299,25 @@ bool Painter::fadesToBlack(const Look& look, Uint8& alpha) const {
 
 // The still layers darkened as the black rectangle's blend would, in one pass instead of a copy
 // and then a blend of every pixel.
-bool Painter::drawStillFaded(Uint8 alpha) {
+bool Painter::drawStillFaded(std::size_t count, Uint8 alpha, bool fromWindow) {
   if (alpha == 255) return true;  // black: the caller clears
-  const int w = stillWidth_, h = stillHeight_;
-  const std::size_t row = static_cast<std::size_t>(w) * 4;
   SDL_Rect clip;
   SDL_RenderGetClipRect(renderer_, &clip);
-  if (!stillRead_) {
-    // Sized once: resized after a clear, a vector would zero every byte first.
-    stillPixels_.resize(row * static_cast<std::size_t>(h));
-    stillRead_ = SDL_SetRenderTarget(renderer_, still_.get()) == 0 &&
-                 SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888,
-                                      stillPixels_.data(), static_cast<int>(row)) == 0;
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderSetClipRect(renderer_, &clip);
-    if (!stillRead_) return false;
+  if (!stillRead_ || fadeCount_ != count) {
+    if (!(fromWindow ? keepWindow() : readStill())) return false;
+    fadeCount_ = count;
   }
+  const int w = fadeWidth_, h = fadeHeight_;
   if (SDL_Surface* window = windowSurface(w, h)) {
     if (SDL_MUSTLOCK(window) && SDL_LockSurface(window) != 0) return false;
     darkenRows(window->pixels, window->pitch, alpha);
     if (SDL_MUSTLOCK(window)) SDL_UnlockSurface(window);
     return true;
+  }
+  int fw = 0, fh = 0;
+  if (faded_ &&
+      (SDL_QueryTexture(faded_.get(), nullptr, nullptr, &fw, &fh) != 0 || fw != w || fh != h)) {
+    faded_.reset();
   }
   if (!faded_) {
     faded_.reset(
@@ -305,14 +336,51 @@ bool Painter::drawStillFaded(Uint8 alpha) {
   return true;
 }
 
-void Painter::darkenRows(void* pixels, int pitch, Uint8 alpha) const {
+// The still layers' pixels, read back from their composition.
+bool Painter::readStill() {
   const std::size_t row = static_cast<std::size_t>(stillWidth_) * 4;
+  SDL_Rect clip;
+  SDL_RenderGetClipRect(renderer_, &clip);
+  // Sized once: resized after a clear, a vector would zero every byte first.
+  stillPixels_.resize(row * static_cast<std::size_t>(stillHeight_));
+  stillRead_ = SDL_SetRenderTarget(renderer_, still_.get()) == 0 &&
+               SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, stillPixels_.data(),
+                                    static_cast<int>(row)) == 0;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, &clip);
+  fadeWidth_ = stillWidth_, fadeHeight_ = stillHeight_;
+  return stillRead_;
+}
+
+// The last frame's pixels, as the window shows them.
+bool Painter::keepWindow() {
+  stillRead_ = false;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_Surface* window = windowSurface(w, h);
+  if (window == nullptr || (SDL_MUSTLOCK(window) && SDL_LockSurface(window) != 0)) return false;
+  const std::size_t row = static_cast<std::size_t>(w) * 4;
+  stillPixels_.resize(row * static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    std::memcpy(
+        stillPixels_.data() + row * static_cast<std::size_t>(y),
+        static_cast<const Uint8*>(window->pixels) + static_cast<std::ptrdiff_t>(window->pitch) * y,
+        row);
+  }
+  if (SDL_MUSTLOCK(window)) SDL_UnlockSurface(window);
+  fadeWidth_ = w, fadeHeight_ = h;
+  stillRead_ = true;
+  return true;
+}
+
+void Painter::darkenRows(void* pixels, int pitch, Uint8 alpha) const {
+  const std::size_t row = static_cast<std::size_t>(fadeWidth_) * 4;
   if (static_cast<std::size_t>(pitch) == row) {
     darken(stillPixels_.data(), static_cast<Uint8*>(pixels),
-           row * static_cast<std::size_t>(stillHeight_), alpha);
+           row * static_cast<std::size_t>(fadeHeight_), alpha);
     return;
   }
-  for (int y = 0; y < stillHeight_; ++y) {
+  for (int y = 0; y < fadeHeight_; ++y) {
     darken(stillPixels_.data() + row * static_cast<std::size_t>(y),
            static_cast<Uint8*>(pixels) + static_cast<std::ptrdiff_t>(pitch) * y, row, alpha);
   }

@@ -66,8 +66,10 @@ class Painter {
   void paintLeaf(const Look& look);
   // The pixels a leaf can touch, or an empty rectangle; from the same placement as its drawing.
   SDL_Rect extent(const Look& look);
-  // Whether only part of the window needs drawing, and which (empty: none of it).
-  bool changedRegion(SDL_Rect& dirty) const;
+  // Whether only part of the window needs drawing for the first `count` leaves, and which
+  // (empty: none of it).
+  bool changedRegion(std::size_t count, SDL_Rect& dirty) const;
+  bool copyStill(const SDL_Rect* dirty, const SDL_Rect& content, SDL_Rect& region);
   bool windowKept();  // the window's pixels are still the last frame's
   SDL_FRect imageRect(const Image& image, float ox, float oy) const;
   SDL_FRect roundRectRect(const RoundRect& rect, float ox, float oy) const;
@@ -81,7 +83,11 @@ class Painter {
   std::size_t unchanged();  // how many leaves from the bottom look as on the last frame
   void bakeUpTo(std::size_t count);
   bool fadesToBlack(const Look& look, Uint8& alpha) const;
-  bool drawStillFaded(Uint8 alpha);                             // covering the whole window
+  // The first `count` leaves darkened over the whole window; their pixels taken from the
+  // window (`fromWindow`: it shows them and nothing else) or else from their composition.
+  bool drawStillFaded(std::size_t count, Uint8 alpha, bool fromWindow);
+  bool readStill();
+  bool keepWindow();
   void darkenRows(void* pixels, int pitch, Uint8 alpha) const;  // stillPixels_, darkened
   SDL_Surface* windowSurface(int width, int height) const;
   void paintImage(const Image& image, float ox, float oy, float alpha);
@@ -124,8 +130,10 @@ class Painter {
   bool composes_;
   bool composing_ = false;  // drawing into the still layers: what is drawn there comes back
   // For a fade over still layers: their pixels, read back once, and the frame made from them.
-  std::vector<Uint8> stillPixels_;
-  bool stillRead_ = false;  // stillPixels_ hold the still layers as last composed
+  std::vector<Uint8> stillPixels_;  // fadeWidth_ x fadeHeight_, RGB888
+  bool stillRead_ = false;          // stillPixels_ show the first fadeCount_ leaves
+  std::size_t fadeCount_ = 0;
+  int fadeWidth_ = 0, fadeHeight_ = 0;
   Owned<SDL_Texture> faded_;
   // What the window's pixels show: the last frame whole, drawn into this surface. bounds_ hold
   // the extent of each leaf from the first not composed (w < 0 below it: not measured).

@@ -268,3 +268,57 @@ TEST(SdlPartialFramesExposed, AnExposedWindowIsDrawnWhole) {
 }
 
 }  // namespace
+
+// A fade to black that begins as a leaf under the curtain changes (a button pressed grows) and
+// one above it goes: the fade starts from the window's last picture brought up to date, and
+// every frame of it must be what a fresh painter draws.
+TEST(SdlPartialFramesFaded, AFadeBeginningOverAChangedPictureDarkensTheNewOne) {
+  testing_support::TempDir assets("kestrand_sdl_fade_start");
+  saveStripes(assets.path());
+  struct Fade {
+    rt::Node* button;
+    rt::Node* curtain;
+    rt::Node* top;
+  };
+  auto build = [](Engine& engine) {
+    rt::Group& layer = engine.overlays();
+    layer.addImage("stripes.png", 60, 80, 120, 160);
+    layer.addRoundRect(60, 70, 100, 110, 12, {0, 0, 0.4f, 0.6f});
+    Fade fade{};
+    fade.button = &layer.addImage("stripes.png", 40, 120, 30, 14);
+    fade.curtain = &layer.addRoundRect(60, 80, 120, 160, 0, {0, 0, 0, 1});
+    fade.curtain->alpha = 0;
+    fade.top = &layer.addText("top", "arial", 10, 90, 30);  // away from the button
+    return fade;
+  };
+  // The frames: the button sliding, then pressed as the curtain comes and the text goes.
+  auto at = [](Fade& f, int step) {
+    f.button->x = 20.0f + 4 * std::min(step, 3);
+    f.button->scaleX = f.button->scaleY = step >= 4 ? 1.23f : 1.0f;
+    f.curtain->alpha = step >= 4 ? 0.2f * static_cast<float>(step - 3) : 0.0f;
+    f.top->visible = step < 4;
+  };
+  std::vector<Frame> drawn;
+  {
+    auto platform = openPlatform(assets.path());
+    ASSERT_TRUE(platform);
+    Engine engine(120, 160);
+    Fade fade = build(engine);
+    for (int step = 0; step < 7; ++step) {
+      at(fade, step);
+      auto frame = platform->captureFrame(engine);
+      ASSERT_TRUE(frame);
+      drawn.push_back(*frame);
+    }
+  }
+  for (int step = 4; step < 7; ++step) {
+    auto platform = openPlatform(assets.path());
+    ASSERT_TRUE(platform);
+    Engine engine(120, 160);
+    Fade fade = build(engine);
+    at(fade, step);
+    auto frame = platform->captureFrame(engine);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(differing(drawn[static_cast<std::size_t>(step)], *frame), 0u) << "frame " << step;
+  }
+}
