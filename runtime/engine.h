@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/coming_image.h"
+#include "runtime/coming_screen.h"
 #include "runtime/keys.h"
 #include "runtime/node.h"
 #include "runtime/scheduler.h"
@@ -80,6 +81,14 @@ class Engine {
   }
   const ComingImages& imagesToWarm() const { return toWarm_; }
   unsigned warmRequests() const { return warmRequests_; }  // changes with every new list
+  // The screen most likely to come next, for a backend to make ready ahead the same way; a new
+  // one replaces the last.
+  void rehearse(ComingScreen screen) {
+    coming_ = std::move(screen);
+    ++rehearsals_;
+  }
+  const ComingScreen& comingScreen() const { return coming_; }
+  unsigned rehearsals() const { return rehearsals_; }  // changes with every new one
   // The real-time loop's clock: a touch first brings timers and moves up to it, so what its
   // handler starts counts from when the touch arrived, not from the last frame. Empty: unused.
   void setClock(std::function<double()> now) { clock_ = std::move(now); }
@@ -110,6 +119,8 @@ class Engine {
   double pausedTotal_ = 0;  // source time left out of the game clock
   ComingImages toWarm_;
   unsigned warmRequests_ = 0;
+  ComingScreen coming_;
+  unsigned rehearsals_ = 0;
 };
 
 }  // namespace rt

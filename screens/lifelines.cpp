@@ -16,39 +16,55 @@ namespace {
 constexpr rt::Color kCountColor{1, 1, 1, 1};
 constexpr float kSpentAlpha = 0.45f;
 
+struct Looks {
+  rt::Image& button;
+  rt::Text& count;
+};
+
+// One lifeline as it looks: its button and, below it, its count.
+Looks addLifeline(const Game& game, rt::Group& view, const char* image, float x, int counter) {
+  const float y = layout::lifelineY(game.h);
+  auto& button = view.addImage(image, x, y, layout::kLifelineSize, layout::kLifelineSize);
+  auto& count =
+      view.addText(std::to_string(counter), fonts::kMarkerFelt, 40, x, y + layout::kCountBelow);
+  count.color = kCountColor;
+  // Spent, yet still pressable: at zero it opens the out-of-lifelines prompt.
+  if (counter <= 0) button.alpha = count.alpha = kSpentAlpha;
+  return {button, count};
+}
+
+float lifelineX(const Game& game, int column) {
+  return game.w / 2 + layout::kLifelineSpacing * static_cast<float>(column - 1);
+}
+
 }  // namespace
 
 Lifelines::Lifelines(Game& game, QuestionScreen& question) : game_(game), question_(question) {}
 
 void Lifelines::show() {
-  const float mid = game_.w / 2;
-  skip_ = make("skip", "skips.png", mid - layout::kLifelineSpacing, game_.state.skipsLeft,
-               &Lifelines::skip);
-  remove_ = make("remove", "removes.png", mid, game_.state.removesLeft, &Lifelines::remove);
-  hint_ = make("hint", "hints.png", mid + layout::kLifelineSpacing, game_.state.hintsLeft,
-               &Lifelines::hint);
+  skip_ = make("skip", "skips.png", 0, game_.state.skipsLeft, &Lifelines::skip);
+  remove_ = make("remove", "removes.png", 1, game_.state.removesLeft, &Lifelines::remove);
+  hint_ = make("hint", "hints.png", 2, game_.state.hintsLeft, &Lifelines::hint);
 }
 
-Lifelines::Lifeline Lifelines::make(const char* name, const char* image, float x, int counter,
+void Lifelines::addLooks(const Game& game, rt::Group& view) {
+  addLifeline(game, view, "skips.png", lifelineX(game, 0), game.state.skipsLeft);
+  addLifeline(game, view, "removes.png", lifelineX(game, 1), game.state.removesLeft);
+  addLifeline(game, view, "hints.png", lifelineX(game, 2), game.state.hintsLeft);
+}
+
+Lifelines::Lifeline Lifelines::make(const char* name, const char* image, int column, int counter,
                                     void (Lifelines::*use)()) {
-  rt::Group& view = question_.view();
-  const float y = layout::lifelineY(game_.h);
+  const Looks looks =
+      addLifeline(game_, question_.view(), image, lifelineX(game_, column), counter);
   Lifeline lifeline;
   lifeline.shown = counter;
-
-  auto& button = view.addImage(image, x, y, layout::kLifelineSize, layout::kLifelineSize);
-  button.name = name;
+  looks.button.name = name;
   // Every lifeline acts on touch-down, with a click.
-  question_.tap(button, {.press = [this, use](rt::Node&) { (this->*use)(); }});
-  lifeline.button = button;
-
-  auto& count =
-      view.addText(std::to_string(counter), fonts::kMarkerFelt, 40, x, y + layout::kCountBelow);
-  count.name = std::string(name) + "NumberText";
-  count.color = kCountColor;
-  lifeline.count = count;
-  // Spent, yet still pressable: at zero it opens the out-of-lifelines prompt.
-  if (counter <= 0) button.alpha = count.alpha = kSpentAlpha;
+  question_.tap(looks.button, {.press = [this, use](rt::Node&) { (this->*use)(); }});
+  lifeline.button = looks.button;
+  looks.count.name = std::string(name) + "NumberText";
+  lifeline.count = looks.count;
   return lifeline;
 }
 

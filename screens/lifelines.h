@@ -17,6 +17,8 @@ class Lifelines {
   void show();
   // Brings the buttons left and the three counts above the wrong-answer overlay.
   void raise();
+  // The buttons and counts show() adds, as they look, into `view`: for a question still to come.
+  static void addLooks(const Game& game, rt::Group& view);
 
  private:
   struct Lifeline {
@@ -24,7 +26,8 @@ class Lifelines {
     rt::Ref<rt::Text> count;
     int shown = 0;  // the screen's own copy, lowered by a use
   };
-  Lifeline make(const char* name, const char* image, float x, int counter,
+  // column: 0 to 2, left to right.
+  Lifeline make(const char* name, const char* image, int column, int counter,
                 void (Lifelines::*use)());
   static void lowerShown(Lifeline& lifeline);
 

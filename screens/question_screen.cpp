@@ -7,6 +7,7 @@
 #include "screens/font_names.h"
 #include "screens/looks.h"
 #include "screens/question_layout.h"
+#include "screens/results_screen.h"
 
 namespace kestrand {
 
@@ -21,6 +22,61 @@ constexpr float kPromptMargin = 30;  // the prompt's lines keep off the screen's
 constexpr float kMarkSize = 44;
 constexpr float kMarkGap = 3;  // between the mark, the plate and the screen edge
 
+// What create() shows, also for a question still to come: the stage, the portrait over it and
+// the progress label.
+void addBackdrop(const Game& game, rt::Group& view, const QuestionEntry& entry) {
+  const float w = game.w, h = game.h;
+  looks::coverArt(view.addImage("env1.jpg", w / 2, h / 2, w, h));
+  looks::coverArt(view.addImage(entry.portraitImage, w / 2, h / 2, w, h)).alpha = 0.4f;
+
+  // A left-aligned box in the corner: texts are placed by their centre.
+  constexpr float kLabelWidth = 200;
+  auto& progress = view.addText(std::to_string(entry.number) + "/50", fonts::kMarkerFelt, 30,
+                                20 + kLabelWidth / 2, 30);
+  progress.wrapWidth = kLabelWidth;
+  progress.align = rt::TextAlign::Left;
+}
+
+// The question itself, at the top until it is placed by its measured height.
+rt::Text& addPrompt(const Game& game, rt::Group& view, const QuestionEntry& entry) {
+  auto& question = view.addText(entry.prompt, fonts::kMarkerFelt,
+                                static_cast<float>(entry.promptFontSize), game.w / 2, 0);
+  question.wrapWidth = 800;
+  question.align = rt::TextAlign::Center;
+  question.color = kBlack;
+  question.inset = kPromptMargin;
+  return question;
+}
+
+struct AnswerLooks {
+  rt::Image& button;
+  rt::Image* mark;  // none where the screen leaves no room for it
+  rt::Text& label;
+};
+
+// The plate of answer `slot` (1..4), its mark and its label, as they look.
+AnswerLooks addAnswer(const Game& game, rt::Group& view, const QuestionEntry& entry, int slot) {
+  const std::size_t i = static_cast<std::size_t>(slot - 1);
+  const float y = layout::answerY(game.h, slot);
+  auto& button =
+      view.addImage("template.png", game.w / 2, y, layout::kAnswerWidth, layout::kAnswerHeight);
+  // Just left of the plate, so colour is not the only cue; hidden until the answer is pressed.
+  rt::Image* mark = nullptr;
+  const float margin = (game.w - layout::kAnswerWidth) / 2;
+  const float size = std::min(kMarkSize, margin - 2 * kMarkGap);
+  if (size > 0) {
+    mark = &view.addImage(slot == entry.correctAnswer ? "check.png" : "cross.png",
+                          margin - kMarkGap - size / 2, y, size, size);
+    mark->visible = false;
+    mark->preload = true;
+  }
+  auto& label = view.addText(entry.answers[i], fonts::kMarkerFelt,
+                             static_cast<float>(entry.answerFontSizes[i]), game.w / 2, y);
+  label.color = kRed;
+  looks::outlineLabel(label);
+  return {button, mark, label};
+}
+
 }  // namespace
 
 QuestionScreen::QuestionScreen(Game& game, RewardPrompt& prompt, const QuestionEntry& entry)
@@ -32,21 +88,12 @@ void QuestionScreen::create() {
   rt::ScreenManager& screens = game_.engine.screens();
   screens.remove("sceneRestart");
   screens.remove("start");
-
-  const float w = game_.w, h = game_.h;
-  looks::coverArt(view().addImage("env1.jpg", w / 2, h / 2, w, h));
-  looks::coverArt(view().addImage(entry_.portraitImage, w / 2, h / 2, w, h)).alpha = 0.4f;
-
-  // A left-aligned box in the corner: texts are placed by their centre.
-  constexpr float kLabelWidth = 200;
-  auto& progress = view().addText(std::to_string(entry_.number) + "/50", fonts::kMarkerFelt, 30,
-                                  20 + kLabelWidth / 2, 30);
-  progress.wrapWidth = kLabelWidth;
-  progress.align = rt::TextAlign::Left;
+  addBackdrop(game_, view(), entry_);
 }
 
 void QuestionScreen::enter() {
   game_.engine.warmImages(resultsImages(game_.w, game_.h));
+  game_.engine.rehearse(comingResults(game_));
   if (entry_.discardResultsOnEntry) game_.engine.screens().remove("next");
   showQuestion();
   showAnswers();
@@ -54,12 +101,7 @@ void QuestionScreen::enter() {
 }
 
 void QuestionScreen::showQuestion() {
-  auto& question = view().addText(entry_.prompt, fonts::kMarkerFelt,
-                                  static_cast<float>(entry_.promptFontSize), game_.w / 2, 0);
-  question.wrapWidth = 800;
-  question.align = rt::TextAlign::Center;
-  question.color = kBlack;
-  question.inset = kPromptMargin;
+  auto& question = addPrompt(game_, view(), entry_);
   // NOTE: texts are placed by their centre, so a long question is kept clear of the corner
   // label by its measured height.
   question.y = layout::questionY(game_.h, game_.measure(question).height);
@@ -68,12 +110,11 @@ void QuestionScreen::showQuestion() {
 void QuestionScreen::showAnswers() {
   for (int slot = 1; slot <= 4; ++slot) {
     const std::size_t i = static_cast<std::size_t>(slot - 1);
-    const float y = layout::answerY(game_.h, slot);
-    auto& button = view().addImage("template.png", game_.w / 2, y, layout::kAnswerWidth,
-                                   layout::kAnswerHeight);
+    const AnswerLooks looks = addAnswer(game_, view(), entry_, slot);
+    rt::Image& button = looks.button;
     button.name = "answer" + std::to_string(slot);
     const bool right = slot == entry_.correctAnswer;
-    addMark(slot, right);
+    if (looks.mark != nullptr) marks_[i] = *looks.mark;
     tap(button, {.press =
                      [this, i, right](rt::Node& answer) {
                        answer.color = right ? kGreen : kRed;
@@ -81,13 +122,8 @@ void QuestionScreen::showAnswers() {
                      },
                  .release = [this, slot] { answer(slot); }});
     answers_[i] = button;
-
-    auto& label = view().addText(entry_.answers[i], fonts::kMarkerFelt,
-                                 static_cast<float>(entry_.answerFontSizes[i]), game_.w / 2, y);
-    label.name = button.name + "Text";
-    label.color = kRed;
-    looks::outlineLabel(label);
-    answerTexts_[i] = label;
+    looks.label.name = button.name + "Text";
+    answerTexts_[i] = looks.label;
   }
 }
 
@@ -138,22 +174,20 @@ void QuestionScreen::removeAnswer(int slot) {
   if (marks_[i]) marks_[i]->discard();
 }
 
-// Just left of the plate, so colour is not the only cue; hidden until the answer is pressed.
-void QuestionScreen::addMark(int slot, bool right) {
-  const float margin = (game_.w - layout::kAnswerWidth) / 2;
-  const float size = std::min(kMarkSize, margin - 2 * kMarkGap);
-  if (size <= 0) return;
-  auto& mark = view().addImage(right ? "check.png" : "cross.png", margin - kMarkGap - size / 2,
-                               layout::answerY(game_.h, slot), size, size);
-  mark.visible = false;
-  mark.preload = true;
-  marks_[static_cast<std::size_t>(slot - 1)] = mark;
-}
-
 void QuestionScreen::setAnswersEnabled(bool enabled) {
   for (const auto& answer : answers_) {
     if (answer) answer->enabled = enabled;
   }
+}
+
+rt::ComingScreen comingQuestion(const Game& game, const QuestionEntry& entry) {
+  auto still = std::make_shared<rt::Group>();
+  addBackdrop(game, *still, entry);
+  auto entered = std::make_shared<rt::Group>();
+  addPrompt(game, *entered, entry);
+  for (int slot = 1; slot <= 4; ++slot) addAnswer(game, *entered, entry, slot);
+  Lifelines::addLooks(game, *entered);
+  return {std::move(still), std::move(entered)};
 }
 
 std::unique_ptr<rt::Screen> makeQuestionScreen(Game& game, RewardPrompt& prompt, int number) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "game/question_bank.h"
+#include "runtime/coming_screen.h"
 #include "screens/game.h"
 #include "screens/game_screen.h"
 #include "screens/lifelines.h"
@@ -39,7 +40,6 @@ class QuestionScreen final : public GameScreen {
   void showQuestion();
   void showAnswers();
   void answer(int slot);
-  void addMark(int slot, bool right);
 
   RewardPrompt& prompt_;
   const QuestionEntry& entry_;
@@ -51,6 +51,9 @@ class QuestionScreen final : public GameScreen {
   rt::Ref<rt::Text> lostText_;
   Lifelines lifelines_;
 };
+
+// Question `entry` as its first frames will show it, for the engine to make ready ahead.
+rt::ComingScreen comingQuestion(const Game& game, const QuestionEntry& entry);
 
 std::unique_ptr<rt::Screen> makeQuestionScreen(Game& game, RewardPrompt& prompt, int number);
 

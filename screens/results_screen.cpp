@@ -12,6 +12,7 @@
 #include "screens/game_screen.h"
 #include "screens/looks.h"
 #include "screens/panel.h"
+#include "screens/question_screen.h"
 
 namespace kestrand {
 
@@ -25,6 +26,40 @@ bool showsAdvertAfter(int level) {
   return level == 8 || level == 16 || level == 24 || level == 32 || level == 40;
 }
 
+// What every visit shows first, also for a visit still to come: the stage, the crowd over it
+// and the framed panel the texts stand on.
+void addBackdrop(const Game& game, rt::Group& visit) {
+  const float w = game.w, h = game.h;
+  looks::coverArt(visit.addImage("env1.jpg", w / 2, h / 2, w, h));
+  looks::coverArt(visit.addImage("sorvel5.jpg", w / 2, h / 2, w, h)).alpha = 0.4f;
+  auto& panel = visit.addRoundRect(w / 2, h / 2, w - 100, h - 40, 25, {0, 0, 0, 1});
+  panel.alpha = 0.5f;
+  looks::frameCard(panel);
+}
+
+float messageY(const Game& game) {
+  return game.h * 0.27f;
+}
+
+// Unshrunk: shrinking scales it, which leaves its raster as it is.
+rt::Text& addCheer(const Game& game, rt::Group& visit, const Cheer& cheer) {
+  auto& text = visit.addText(std::string(cheer.phrase), fonts::kChalkduster, cheer.size, game.w / 2,
+                             messageY(game));
+  text.color = kWhite;
+  return text;
+}
+
+const Cheer& drawCheer(rt::Random& random) {
+  return kCheers[random.range(1, kCheerCount) - 1];
+}
+
+rt::Text& addScore(const Game& game, rt::Group& visit, int correct) {
+  auto& score = visit.addText(std::to_string(correct) + " /50 Correct", fonts::kArial, 65,
+                              game.w / 2, game.h * 0.46f);
+  score.color = kWhite;
+  return score;
+}
+
 class ResultsScreen final : public GameScreen {
  public:
   explicit ResultsScreen(Game& game) : GameScreen(game) { game_.native.setImmersiveSticky(); }
@@ -34,18 +69,16 @@ class ResultsScreen final : public GameScreen {
     for (int n = 1; n <= QuestionBank::kSize; ++n) screens.remove("ques" + std::to_string(n));
     if (showsAdvertAfter(level())) game_.ads.show();
     if (level() >= 1 && level() < QuestionBank::kSize) {
-      game_.engine.warmImages(questionImages(game_.bank.entry(level() + 1), game_.w, game_.h));
+      const QuestionEntry& next = game_.bank.entry(level() + 1);
+      game_.engine.warmImages(questionImages(next, game_.w, game_.h));
+      game_.engine.rehearse(comingQuestion(game_, next));
     }
 
     // NOTE: the screen stays loaded across visits, so everything a visit shows or starts hangs
     // off this panel: the exit empties the view, and the visit's timer and move die with it.
     Panel& visit = view().add<Panel>(game_);
-    const float w = game_.w, h = game_.h;
-    looks::coverArt(visit.addImage("env1.jpg", w / 2, h / 2, w, h));
-    looks::coverArt(visit.addImage("sorvel5.jpg", w / 2, h / 2, w, h)).alpha = 0.4f;
-    auto& panel = visit.addRoundRect(w / 2, h / 2, w - 100, h - 40, 25, {0, 0, 0, 1});
-    panel.alpha = 0.5f;
-    looks::frameCard(panel);
+    const float w = game_.w;
+    addBackdrop(game_, visit);
 
     GameState& state = game_.state;
     if (state.questionCounts) {
@@ -56,10 +89,7 @@ class ResultsScreen final : public GameScreen {
     }
     state.questionCounts = true;
 
-    auto& score = visit.addText(std::to_string(state.numberCorrect) + " /50 Correct", fonts::kArial,
-                                65, w / 2, h * 0.46f);
-    score.name = "scoreText";
-    score.color = kWhite;
+    addScore(game_, visit, state.numberCorrect).name = "scoreText";
 
     auto& next =
         visit.addImage("next1.png", -400 + kNextWidth / 2, nextY(), kNextWidth, kNextHeight);
@@ -84,15 +114,11 @@ class ResultsScreen final : public GameScreen {
  private:
   int level() const { return game_.state.level.value_or(0); }
   float nextY() const { return game_.h - 40 - kNextHeight / 2 - 30; }
-  float messageY() const { return game_.h * 0.27f; }
 
   void showCheer(Panel& visit) {
     visit.after(100, [this] { playCheers(); });
-    const Cheer& cheer = kCheers[game_.random.range(1, kCheerCount) - 1];
-    auto& text = visit.addText(std::string(cheer.phrase), fonts::kChalkduster, cheer.size,
-                               game_.w / 2, messageY());
+    auto& text = addCheer(game_, visit, drawCheer(game_.random));
     text.name = "cheerText";
-    text.color = kWhite;
     // The widest cheers are shrunk to the panel, inside its margins.
     looks::shrinkToFit(game_, text, game_.w - 100 - 2 * kPanelMargin, text.size * 2);
   }
@@ -105,7 +131,7 @@ class ResultsScreen final : public GameScreen {
 
   void showQuip(Panel& visit) {
     const std::string_view quip = kQuips[game_.random.range(1, kQuipCount) - 1];
-    auto& text = visit.addText(std::string(quip), fonts::kArial, 60, game_.w / 2, messageY());
+    auto& text = visit.addText(std::string(quip), fonts::kArial, 60, game_.w / 2, messageY(game_));
     text.name = "quipText";
     text.wrapWidth = 650;
     text.align = rt::TextAlign::Center;
@@ -123,6 +149,18 @@ class ResultsScreen final : public GameScreen {
 };
 
 }  // namespace
+
+rt::ComingScreen comingResults(const Game& game) {
+  auto still = std::make_shared<rt::Group>();
+  addBackdrop(game, *still);
+  // As after a question that counts, with the cheer the next draw would pick (from a copy of
+  // the random source: nothing is drawn from it).
+  auto entered = std::make_shared<rt::Group>();
+  rt::Random next = game.random;
+  addCheer(game, *entered, drawCheer(next));
+  addScore(game, *entered, game.state.numberCorrect + 1);
+  return {std::move(still), std::move(entered)};
+}
 
 std::unique_ptr<rt::Screen> makeResultsScreen(Game& game) {
   return std::make_unique<ResultsScreen>(game);
