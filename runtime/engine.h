@@ -29,6 +29,7 @@ class Engine {
 
   // Layers bottom-up: the screens, the fade curtain, the overlays above every screen.
   Group& root() { return root_; }
+  const Group& root() const { return root_; }
   Group& overlays() { return overlays_; }
   Scheduler& scheduler() { return scheduler_; }
   ScreenManager& screens() { return screens_; }

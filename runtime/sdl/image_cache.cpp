@@ -117,6 +117,7 @@ struct ImageCache::Warming {
   std::vector<Decoded> jobs;
   bool highRes = false;
   std::thread worker;
+  std::atomic<bool> done{false};
 };
 
 namespace {
@@ -140,6 +141,10 @@ ImageCache::ImageCache(SDL_Renderer* renderer, const AssetPaths& assets)
 
 ImageCache::~ImageCache() {
   finishWarming();
+}
+
+bool ImageCache::warming() const {
+  return warming_ && warming_->worker.joinable() && !warming_->done;
 }
 
 void ImageCache::finishWarming() {
@@ -180,8 +185,10 @@ void ImageCache::warm(const ComingImages& coming, bool highRes) {
   }
   if (warming_->jobs.empty()) return;
   try {
-    warming_->worker = std::thread(
-        [jobs = &warming_->jobs] { sideBySide(*jobs, [](Decoded& job) { decode(job, true); }); });
+    warming_->worker = std::thread([warming = warming_.get()] {
+      sideBySide(warming->jobs, [](Decoded& job) { decode(job, true); });
+      warming->done = true;
+    });
   } catch (const std::system_error&) {
     warming_.reset();  // no thread to be had: decoded when drawn, as without warming
   }

@@ -56,6 +56,8 @@ class ImageCache {
   // the renderer would scale it, for takePrepared. What an earlier call decoded and nothing
   // drew is dropped: at most one list's pictures wait in memory.
   void warm(const ComingImages& coming, bool highRes);
+  // Still decoding ahead: a load of one of those pictures now would wait for all of them.
+  bool warming() const;
   // The fitted copy of `source` made ahead at width x height, if one was made; the copies made
   // ahead and not taken by the end of the frame that loaded them are dropped.
   Owned<SDL_Texture> takePrepared(SDL_Texture* source, int width, int height);

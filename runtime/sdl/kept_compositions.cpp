@@ -34,16 +34,26 @@ KeptCompositions::Found KeptCompositions::find(std::span<const Look> looks, int 
   }
   if (best == nullptr) return {};
   best->used = ++clock_;
+  ++found_;
   return {best->texture.get(), best->looks.size()};
+}
+
+bool KeptCompositions::holds(std::span<const Look> looks, int width, int height) const {
+  return std::any_of(kept_.begin(), kept_.end(), [&](const Kept& kept) {
+    return kept.width == width && kept.height == height && kept.looks.size() == looks.size() &&
+           shared(kept, looks) == looks.size();
+  });
 }
 
 std::size_t KeptCompositions::worthKeeping(std::span<const Look> looks) const {
   std::size_t most = 0;
   for (const Kept& kept : kept_) most = std::max(most, shared(kept, looks));
   if (most >= kFewest) return most;
-  // Texts are what a visit says anew (a score, a question): the pictures beneath them recur.
-  const auto text = std::find_if(looks.begin(), looks.end(),
-                                 [](const Look& look) { return look.kind == Node::Kind::Text; });
+  // Texts are what a visit says anew (a score, a question), and a button changes as it is
+  // pressed: the pictures beneath them recur.
+  const auto text = std::find_if(looks.begin(), looks.end(), [](const Look& look) {
+    return look.kind == Node::Kind::Text || look.node->takesTouches();
+  });
   const auto under = static_cast<std::size_t>(text - looks.begin());
   return under >= kFewest ? under : looks.size();
 }
@@ -51,15 +61,7 @@ std::size_t KeptCompositions::worthKeeping(std::span<const Look> looks) const {
 void KeptCompositions::keep(SDL_Renderer* renderer, SDL_Texture* composed,
                             std::span<const Look> looks, int width, int height) {
   if (looks.size() < kFewest) return;
-  // The one it shares layers with gives way (it keeps too much); else the one unused longest.
-  auto slot = std::find_if(kept_.begin(), kept_.end(),
-                           [&](const Kept& k) { return shared(k, looks) >= kFewest; });
-  if (slot == kept_.end() && kept_.size() < kKept) {
-    slot = kept_.emplace(kept_.end());
-  } else if (slot == kept_.end()) {
-    slot = std::min_element(kept_.begin(), kept_.end(),
-                            [](const Kept& a, const Kept& b) { return a.used < b.used; });
-  }
+  const auto slot = slotFor(looks);
   if (!slot->texture || slot->width != width || slot->height != height) {
     slot->texture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
                                           SDL_TEXTUREACCESS_TARGET, width, height));
@@ -82,6 +84,30 @@ void KeptCompositions::keep(SDL_Renderer* renderer, SDL_Texture* composed,
   SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
   slot->looks.assign(looks.begin(), looks.end());
   slot->used = ++clock_;
+}
+
+void KeptCompositions::adopt(Owned<SDL_Texture> composed, std::span<const Look> looks, int width,
+                             int height) {
+  if (looks.size() < kFewest || !composed) return;
+  const auto slot = slotFor(looks);
+  slot->texture = std::move(composed);
+  slot->width = width, slot->height = height;
+  slot->looks.assign(looks.begin(), looks.end());
+  slot->used = ++clock_;
+}
+
+// The one that shares layers with `looks` gives way (it keeps too much); else a free one, else
+// the one unused longest.
+std::vector<KeptCompositions::Kept>::iterator KeptCompositions::slotFor(
+    std::span<const Look> looks) {
+  auto slot = std::find_if(kept_.begin(), kept_.end(),
+                           [&](const Kept& k) { return shared(k, looks) >= kFewest; });
+  if (slot == kept_.end() && kept_.size() < kKept) return kept_.emplace(kept_.end());
+  if (slot == kept_.end()) {
+    slot = std::min_element(kept_.begin(), kept_.end(),
+                            [](const Kept& a, const Kept& b) { return a.used < b.used; });
+  }
+  return slot;
 }
 
 }  // namespace rt::sdl

@@ -11,6 +11,7 @@
 // changedRegion): the slide of a button costs the button's own rectangle.
 #pragma once
 
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,24 @@ class Painter {
     stillRead_ = false;
     shows_ = false;
   }
+
+  // For a screen still to come (runtime/sdl/rehearsal.h), one piece at a time; in
+  // painter_ahead.cpp.
+  bool composesStill() const { return composes_; }
+  // Loads one picture `group` shows that is not loaded yet; false when there is none.
+  bool loadOneAhead(const Group& group);
+  // The leaves of `group`, at the content's origin, as a frame takes them.
+  static void looksAhead(const Group& group, std::vector<Look>& looks);
+  bool keptAhead(std::span<const Look> looks) const;
+  std::size_t worthKeepingAhead(std::span<const Look> looks) const {
+    return kept_.worthKeeping(looks);
+  }
+  // Paints `look` over `composed`, a composition begun (black) when empty; false on failure.
+  bool composeAhead(Owned<SDL_Texture>& composed, const Look& look);
+  // `composed` shows `looks`, which now start a frame from it instead of being composed.
+  void keepAhead(Owned<SDL_Texture> composed, std::span<const Look> looks);
+  void rasteriseAhead(const Text& text);  // and its outline, as a frame draws them
+  const KeptCompositions& kept() const { return kept_; }
 
  private:
   // ox, oy: the origin of the node's parent in content units; alpha: the parent's effective alpha.

@@ -17,6 +17,7 @@
 #include "runtime/sdl/mixer_audio.h"
 #include "runtime/sdl/mouse_input.h"
 #include "runtime/sdl/painter.h"
+#include "runtime/sdl/rehearsal.h"
 #include "runtime/sdl/sdl_handles.h"
 #include "runtime/sdl/text_renderer.h"
 #include "runtime/sdl/window_icon.h"
@@ -35,6 +36,10 @@ namespace {
 // Once a screen has stood still this long the desktop opens the sound device and decodes ahead
 // (the browser opens its sound at once and decodes beside the page).
 [[maybe_unused]] constexpr double kWarmAfterMs = 150;
+// A step of a rehearsal takes a few milliseconds at most; one is begun only with that much of
+// the wait left, and one waiting on the decoding ahead looks again this often.
+[[maybe_unused]] constexpr double kRehearsalStepMs = 4;
+[[maybe_unused]] constexpr double kRehearsalPollMs = 5;
 
 // Shuts down what was started, after every object made with it is gone.
 struct Libraries {
@@ -109,6 +114,7 @@ struct Platform::State {
   std::optional<ImageCache> images;
   std::optional<TextRenderer> texts;
   std::optional<Painter> painter;
+  std::optional<Rehearsal> rehearsal;
   std::optional<MixerAudio> audio;
   MouseInput mouse;
   Uint64 clockStart = SDL_GetPerformanceCounter();
@@ -134,6 +140,32 @@ struct Platform::State {
   void endFrame() {
     painter->endFrame();
     texts->endFrame();
+    rehearsal->pictureDrawn();
+  }
+
+  // Steps of the rehearsal until input arrives, the wait would end (`until`, on
+  // nowMs's clock, unless `endless`) or nothing is left. True when it waits on something else.
+  bool rehearseUntil(double until, bool endless) {
+    for (;;) {
+      SDL_PumpEvents();
+      // Any event but the marker SDL's polling leaves behind.
+      if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_POLLSENTINEL - 1) == SDL_TRUE ||
+          SDL_HasEvents(SDL_POLLSENTINEL + 1, SDL_LASTEVENT) == SDL_TRUE) {
+        return false;
+      }
+      if (!endless && nowMs() + kRehearsalStepMs > until) return false;
+      switch (rehearsal->step()) {
+        case Rehearsal::Step::Worked:
+          continue;
+        case Rehearsal::Step::Waiting:
+          return true;
+        case Rehearsal::Step::Done:
+          return false;
+      }
+    }
+  }
+  double nowMs() const {
+    return static_cast<double>(SDL_GetPerformanceCounter() - clockStart) * msPerTick;
   }
 
   void handle(const SDL_Event& event, Engine& engine);
@@ -242,10 +274,12 @@ void Platform::State::handle(const SDL_Event& event, Engine& engine) {
       painter->clear();
       images->clear();
       texts->clear();
+      rehearsal->restart();
       engine.markDirty();
       break;
     case SDL_RENDER_TARGETS_RESET:  // the pre-scaled copies were render targets
       painter->clear();
+      rehearsal->restart();
       engine.markDirty();
       break;
     default:  // finger events included: touches come as mouse events
@@ -366,6 +400,7 @@ std::unique_ptr<Platform> Platform::open(const PlatformOptions& options, std::st
   s.images.emplace(s.renderer.get(), s.assets);
   s.texts.emplace(s.renderer.get(), s.fonts, s.view);
   s.painter.emplace(s.renderer.get(), s.view, *s.images, *s.texts);
+  s.rehearsal.emplace(*s.painter, *s.images);
   s.audio.emplace(s.assets);
 #ifdef __EMSCRIPTEN__
   if (const std::string problem = web::storageProblem(); !problem.empty()) diag(problem);
@@ -467,28 +502,34 @@ bool Platform::pumpEvents(Engine& engine, double timeoutMs) {
 #else
 bool Platform::pumpEvents(Engine& engine, double timeoutMs) {
   // A screen drawn and still for a moment (no player taps sooner): the time to open the sound
-  // device and to decode what a coming screen will show. Sooner, it would only compete with this
-  // screen's own start.
+  // device and to make ready what a coming screen will show. Sooner, it would only compete with
+  // this screen's own start.
   State& s = *state_;
+  const double start = nowMs();
   const bool warm = engine.warmRequests() != s.warmed;
-  if (warm || !s.audio->opened()) {
-    if (engine.animating() || !engine.settled() || engine.dirty()) {
-      s.stillSince = -1;
-    } else if (s.stillSince < 0) {
-      s.stillSince = nowMs();
-    }
-    if (s.stillSince >= 0) {
-      const double left = s.stillSince + kWarmAfterMs - nowMs();
-      if (left <= 1) {  // a wait may end a millisecond early
-        s.stillSince = -1;
-        s.audio->open();
-        if (warm) {
-          s.warmed = engine.warmRequests();
-          s.images->warm(engine.imagesToWarm(), s.view.highResolution());
-        }
-      } else if (timeoutMs < 0 || timeoutMs > left) {
-        timeoutMs = left;  // wake to start it
+  s.rehearsal->follow(engine);
+  if (!warm && s.audio->opened() && !s.rehearsal->pending()) {
+    s.stillSince = -1;
+  } else if (engine.animating() || !engine.settled() || engine.dirty()) {
+    s.stillSince = -1;
+  } else if (s.stillSince < 0) {
+    s.stillSince = start;
+  }
+  if (s.stillSince >= 0) {
+    const double left = s.stillSince + kWarmAfterMs - start;
+    if (left <= 1) {  // a wait may end a millisecond early
+      s.audio->open();
+      if (warm) {
+        s.warmed = engine.warmRequests();
+        s.images->warm(engine.imagesToWarm(), s.view.highResolution());
       }
+      const bool waiting =
+          s.rehearsal->pending() && s.rehearseUntil(start + timeoutMs, timeoutMs < 0);
+      if (timeoutMs >= 0) timeoutMs = std::max(0.0, start + timeoutMs - nowMs());
+      // Waiting on the pictures decoded ahead: a look again soon.
+      if (waiting && (timeoutMs < 0 || timeoutMs > kRehearsalPollMs)) timeoutMs = kRehearsalPollMs;
+    } else if (timeoutMs < 0 || timeoutMs > left) {
+      timeoutMs = left;  // wake to start it
     }
   }
   SDL_Event event;
@@ -538,6 +579,12 @@ std::optional<Frame> Platform::captureFrame(Engine& engine) {
   return frame;
 }
 
+Platform::Ahead Platform::ahead() const {
+  const State& s = *state_;
+  return {s.rehearsal->steps(), s.rehearsal->pending(), s.texts->made(), s.painter->kept().found(),
+          s.painter->kept().size()};
+}
+
 bool Platform::writeScreenshot(Engine& engine, const std::filesystem::path& png) {
   std::optional<Frame> frame = captureFrame(engine);
   if (!frame) return false;
@@ -559,7 +606,7 @@ bool Platform::writeScreenshot(Engine& engine, const std::filesystem::path& png)
 }
 
 double Platform::nowMs() {
-  return static_cast<double>(SDL_GetPerformanceCounter() - state_->clockStart) * state_->msPerTick;
+  return state_->nowMs();
 }
 
 const Viewport& Platform::viewport() const {

@@ -10,6 +10,8 @@
 // SDL is one per process: open one Platform at a time.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -75,6 +77,16 @@ class Platform final : public Backend {
 
   // Draws the current frame and returns its pixels (also what writeScreenshot saves).
   std::optional<Frame> captureFrame(Engine& engine);
+
+  // How far the coming screens have been made ready ahead, and what frames have found of it.
+  struct Ahead {
+    unsigned steps = 0;           // pieces of work done ahead, over every coming screen
+    bool pending = false;         // the engine's coming screen is not ready yet
+    std::uint64_t textsMade = 0;  // text rasters made so far, ahead or in frames
+    std::uint64_t keptFound = 0;  // frames' looks for kept compositions that found one
+    std::size_t kept = 0;         // compositions kept
+  };
+  Ahead ahead() const;
 
  private:
   struct State;

@@ -43,6 +43,7 @@ const RenderedText& TextRenderer::render(const Text& text, int outlinePixels) {
   auto it = cache_.find(KeyView{text.text, text.font, pixelSize, wrap, box, align, outline});
   if (it == cache_.end()) {
     Entry entry = make(text, pixelSize, wrap, box, outline);
+    ++made_;
     bytes_ += entry.bytes;
     it = cache_
              .emplace(Key{text.text, text.font, pixelSize, wrap, box, align, outline},

@@ -36,6 +36,7 @@ class TextRenderer final : public TextMetrics {
   static constexpr std::size_t kUnusedBudgetBytes = 8u << 20;
   void endFrame();
   std::size_t bytes() const { return bytes_; }  // of every texture kept
+  std::uint64_t made() const { return made_; }  // rasters made so far
   void clear() {
     cache_.clear();
     bytes_ = 0;
@@ -72,6 +73,7 @@ class TextRenderer final : public TextMetrics {
   std::map<Key, Entry, Less> cache_;
   std::size_t bytes_ = 0;
   std::uint64_t frame_ = 1;
+  std::uint64_t made_ = 0;
 };
 
 }  // namespace rt::sdl

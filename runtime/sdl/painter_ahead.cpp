@@ -1,0 +1,106 @@
+// The painter's part in making a coming screen ready ahead (runtime/sdl/rehearsal.h): the same
+// drawing as a frame's, into a composition of its own.
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/sdl/painter.h"
+
+namespace rt::sdl {
+namespace {
+
+void gatherAhead(const Group& group, float ox, float oy, float alpha, std::vector<Look>& looks) {
+  for (const auto& child : group.children()) {
+    const Node& node = *child;
+    if (node.discarded() || !node.visible) continue;
+    const float shown = alpha * node.alpha;
+    if (shown <= 0) continue;
+    if (node.kind() == Node::Kind::Group) {
+      gatherAhead(static_cast<const Group&>(node), ox + node.x, oy + node.y, shown, looks);
+      continue;
+    }
+    looks.emplace_back().take(node, ox, oy, shown);
+  }
+}
+
+int outputSize(SDL_Renderer* renderer, int& height) {
+  int width = 0;
+  SDL_GetRendererOutputSize(renderer, &width, &height);
+  return width;
+}
+
+}  // namespace
+
+bool Painter::loadOneAhead(const Group& group) {
+  unloaded_.clear();
+  collectUnloaded(group, group.alpha);
+  if (unloaded_.empty()) return false;
+  images_.loadAll({unloaded_.data(), 1}, view_.highResolution());
+  unloaded_.clear();
+  return true;
+}
+
+void Painter::looksAhead(const Group& group, std::vector<Look>& looks) {
+  looks.clear();
+  if (group.visible && group.alpha > 0) gatherAhead(group, group.x, group.y, group.alpha, looks);
+}
+
+bool Painter::keptAhead(std::span<const Look> looks) const {
+  int height = 0;
+  const int width = outputSize(renderer_, height);
+  return kept_.holds(looks, width, height);
+}
+
+bool Painter::composeAhead(Owned<SDL_Texture>& composed, const Look& look) {
+  int height = 0;
+  const int width = outputSize(renderer_, height);
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  SDL_Rect clip;
+  const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+  SDL_RenderGetClipRect(renderer_, &clip);
+  const auto restore = [&] {
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+  };
+  const bool fresh = !composed;
+  if (fresh) {
+    composed.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                     width, height));
+  }
+  if (!composed || SDL_SetRenderTarget(renderer_, composed.get()) != 0) {
+    composed.reset();
+    restore();
+    return false;
+  }
+  if (fresh) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
+  // Clipped to the content area, as a frame's still layers are.
+  const SDL_Rect content{static_cast<int>(std::lround(view_.offsetX)),
+                         static_cast<int>(std::lround(view_.offsetY)),
+                         static_cast<int>(std::lround(view_.contentWidth * view_.scale)),
+                         static_cast<int>(std::lround(view_.contentHeight * view_.scale))};
+  SDL_RenderSetClipRect(renderer_, &content);
+  composing_ = true;
+  paintLeaf(look);
+  composing_ = false;
+  restore();
+  return true;
+}
+
+void Painter::keepAhead(Owned<SDL_Texture> composed, std::span<const Look> looks) {
+  int height = 0;
+  const int width = outputSize(renderer_, height);
+  kept_.adopt(std::move(composed), looks, width, height);
+}
+
+void Painter::rasteriseAhead(const Text& text) {
+  texts_.render(text);
+  if (text.outline > 0) {
+    const auto scale = static_cast<float>(view_.scale);
+    texts_.render(text, std::max(1, static_cast<int>(std::lround(text.outline * scale))));
+  }
+}
+
+}  // namespace rt::sdl

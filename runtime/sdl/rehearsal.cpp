@@ -1,0 +1,151 @@
+#include "runtime/sdl/rehearsal.h"
+
+#include <algorithm>
+
+namespace rt::sdl {
+namespace {
+
+void collectTexts(const Group& group, std::vector<const Text*>& texts) {
+  if (!group.visible || group.alpha <= 0) return;
+  for (const auto& child : group.children()) {
+    const Node& node = *child;
+    if (node.discarded() || !node.visible || node.alpha <= 0) continue;
+    if (node.kind() == Node::Kind::Group) collectTexts(static_cast<const Group&>(node), texts);
+    if (node.kind() == Node::Kind::Text) texts.push_back(&static_cast<const Text&>(node));
+  }
+}
+
+std::size_t countImages(const Group& group) {
+  std::size_t count = 0;
+  for (const auto& child : group.children()) {
+    if (child->kind() == Node::Kind::Group) count += countImages(static_cast<const Group&>(*child));
+    if (child->kind() == Node::Kind::Image) ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+void Rehearsal::follow(const Engine& engine) {
+  picture_ = &engine.root();
+  if (engine.rehearsals() == followed_) return;
+  followed_ = engine.rehearsals();
+  screen_ = engine.comingScreen();
+  begin();
+}
+
+void Rehearsal::pictureDrawn() {
+  pictureLooked_ = false;
+  pictureLooks_.clear();
+  pictureComposed_.reset();
+  pictureDone_ = 0;
+}
+
+void Rehearsal::restart() {
+  pictureDrawn();
+  if (screen_.still || screen_.entered) begin();
+}
+
+Rehearsal::Step Rehearsal::stepPicture() {
+  const auto done = [this] {
+    pictureLooked_ = true;
+    pictureLooks_.clear();
+    pictureComposed_.reset();
+    return step();
+  };
+  if (picture_ == nullptr || !painter_.composesStill()) return done();
+  Painter::looksAhead(*picture_, pictureNow_);
+  if (pictureLooks_.empty()) {
+    const std::size_t worth = painter_.worthKeepingAhead(pictureNow_);
+    const std::span<const Look> bottom{pictureNow_.data(), worth};
+    if (worth < 2 || painter_.keptAhead(bottom)) return done();
+    pictureLooks_.assign(bottom.begin(), bottom.end());
+    pictureDone_ = 0;
+  }
+  // Changed since (no frame drawn yet): it is for the next frame to compose.
+  if (pictureNow_.size() < pictureLooks_.size() ||
+      !std::equal(pictureLooks_.begin(), pictureLooks_.end(), pictureNow_.begin())) {
+    return done();
+  }
+  if (pictureDone_ < pictureLooks_.size()) {
+    if (!painter_.composeAhead(pictureComposed_, pictureNow_[pictureDone_++])) return done();
+    ++steps_;
+    return Step::Worked;
+  }
+  painter_.keepAhead(std::move(pictureComposed_), pictureLooks_);
+  return done();
+}
+
+void Rehearsal::begin() {
+  composed_.reset();
+  composedCount_ = 0;
+  textsDone_ = 0;
+  loads_ = 0;
+  looks_.clear();
+  texts_.clear();
+  // Only where still layers are composed at all: a GPU blends them every frame for next to
+  // nothing.
+  if (screen_.still && painter_.composesStill()) {
+    Painter::looksAhead(*screen_.still, looks_);
+    if (painter_.keptAhead(looks_)) looks_.clear();  // kept from a visit before
+  }
+  if (screen_.entered) collectTexts(*screen_.entered, texts_);
+  stage_ = Stage::LoadStill;
+}
+
+Rehearsal::Step Rehearsal::loadFrom(const std::shared_ptr<const Group>& group, Stage next) {
+  const std::size_t most = group ? countImages(*group) : 0;
+  if (loads_ < most) {
+    // A load of a picture being decoded ahead would wait for all of them.
+    if (images_.warming()) return Step::Waiting;
+    if (painter_.loadOneAhead(*group)) {
+      ++loads_;
+      ++steps_;
+      return Step::Worked;
+    }
+  }
+  loads_ = 0;
+  stage_ = next;
+  return step();
+}
+
+Rehearsal::Step Rehearsal::step() {
+  // The picture on show first: a touch changes it before the coming screen comes.
+  if (!pictureLooked_) return stepPicture();
+  switch (stage_) {
+    case Stage::LoadStill:
+      if (looks_.empty()) {
+        stage_ = Stage::Texts;
+        return step();
+      }
+      return loadFrom(screen_.still, Stage::Compose);
+    case Stage::Compose:
+      if (composedCount_ < looks_.size()) {
+        if (!painter_.composeAhead(composed_, looks_[composedCount_])) {
+          stage_ = Stage::Texts;  // composed by its first frames, then
+          return Step::Worked;
+        }
+        ++composedCount_;
+        ++steps_;
+        return Step::Worked;
+      }
+      painter_.keepAhead(std::move(composed_), looks_);
+      stage_ = Stage::Texts;
+      return step();
+    case Stage::Texts:
+      if (textsDone_ < texts_.size()) {
+        painter_.rasteriseAhead(*texts_[textsDone_++]);
+        ++steps_;
+        return Step::Worked;
+      }
+      stage_ = Stage::LoadEntered;
+      return step();
+    case Stage::LoadEntered:
+      return loadFrom(screen_.entered, Stage::Done);
+    case Stage::Done:
+      break;
+  }
+  return Step::Done;
+}
+
+}  // namespace rt::sdl

@@ -1,0 +1,69 @@
+// A screen made ready while the picture stands still, in short steps so that input never waits
+// on more than one; its first frames then copy what they would have drawn:
+// - the screen still to come (the engine's coming screen): its pictures loaded, its bottom
+//   layers composed and kept (kept_compositions.h), its texts rasterised (text_renderer.h),
+//   fonts opened with them;
+// - the picture on show, when its bottom layers were never composed (a screen shown and left
+//   still since): composed and kept, so the frame a touch changes begins from them.
+// Nothing of it shows, and nothing else changes: it only fills caches that frames fill anyway.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "runtime/coming_screen.h"
+#include "runtime/engine.h"
+#include "runtime/sdl/image_cache.h"
+#include "runtime/sdl/painter.h"
+
+namespace rt::sdl {
+
+class Rehearsal {
+ public:
+  Rehearsal(Painter& painter, ImageCache& images) : painter_(painter), images_(images) {}
+
+  // Takes up the engine's coming screen when it has a new one (what was under way for the last
+  // is dropped), and the picture it shows.
+  void follow(const Engine& engine);
+  // A frame was drawn: the picture is looked at anew.
+  void pictureDrawn();
+  bool pending() const { return !pictureLooked_ || stage_ != Stage::Done; }
+
+  enum class Step { Done, Waiting, Worked };
+  // One piece of work: Waiting while the pictures are still being decoded ahead, Done once
+  // nothing is left.
+  Step step();
+  // The renderer lost its textures: what was made goes, and the screen is made ready anew.
+  void restart();
+  unsigned steps() const { return steps_; }  // pieces of work done, over every screen
+
+ private:
+  enum class Stage { LoadStill, Compose, Texts, LoadEntered, Done };
+  void begin();
+  Step stepPicture();
+  Step loadFrom(const std::shared_ptr<const Group>& group, Stage next);
+
+  Painter& painter_;
+  ImageCache& images_;
+  unsigned steps_ = 0;
+
+  // The coming screen.
+  unsigned followed_ = 0;
+  ComingScreen screen_;  // its nodes live as long as they are worked on
+  Stage stage_ = Stage::Done;
+  std::vector<Look> looks_;  // of its still layers
+  std::size_t composedCount_ = 0;
+  Owned<SDL_Texture> composed_;
+  std::vector<const Text*> texts_;
+  std::size_t textsDone_ = 0;
+  std::size_t loads_ = 0;  // a picture that will not load is not tried forever
+
+  // The picture on show; its looks are taken anew at every step, so its nodes are live ones.
+  const Group* picture_ = nullptr;
+  bool pictureLooked_ = true;  // nothing to look at before a frame
+  std::vector<Look> pictureLooks_, pictureNow_;
+  Owned<SDL_Texture> pictureComposed_;
+  std::size_t pictureDone_ = 0;
+};
+
+}  // namespace rt::sdl

@@ -1,0 +1,136 @@
+// The screen a screen hands the engine as the one most likely to come next: its still part is
+// exactly what that screen's first frames show, its entered texts the ones its entry adds, and
+// building it changes nothing (no screen made, no line written, nothing drawn at random).
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "screens/cheers.h"
+#include "screens/question_screen.h"
+#include "screens/results_screen.h"
+#include "tests/unit/quiz_fixture.h"
+
+namespace kestrand::testing {
+namespace {
+
+// Every leaf as it looks, bottom-up, its place included; texts without their place or scale
+// when `textPlaces` is false (a screen places and shrinks them by their measured size).
+std::vector<std::string> looksOf(const rt::Group& group, bool textPlaces = true, float ox = 0,
+                                 float oy = 0) {
+  std::vector<std::string> out;
+  for (const auto& child : group.children()) {
+    const rt::Node& n = *child;
+    if (n.discarded()) continue;
+    if (n.kind() == rt::Node::Kind::Group) {
+      for (auto& s : looksOf(static_cast<const rt::Group&>(n), textPlaces, ox + n.x, oy + n.y)) {
+        out.push_back(std::move(s));
+      }
+      continue;
+    }
+    std::ostringstream s;
+    const bool text = n.kind() == rt::Node::Kind::Text;
+    s << static_cast<int>(n.kind()) << " a" << n.alpha << " v" << n.visible << " c" << n.color.r
+      << "," << n.color.g << "," << n.color.b << "," << n.color.a << " " << n.width << "x"
+      << n.height;
+    if (!text || textPlaces) {
+      s << " at " << ox + n.x << "," << oy + n.y << " scale " << n.scaleX << "," << n.scaleY;
+    }
+    if (n.kind() == rt::Node::Kind::Image) {
+      const auto& image = static_cast<const rt::Image&>(n);
+      s << " " << image.file << " fit" << static_cast<int>(image.fit) << " pre" << image.preload;
+    } else if (text) {
+      const auto& t = static_cast<const rt::Text&>(n);
+      s << " '" << t.text << "' " << t.font << " " << t.size << " wrap" << t.wrapWidth << " align"
+        << static_cast<int>(t.align) << " inset" << t.inset << " outline" << t.outline;
+    } else if (n.kind() == rt::Node::Kind::RoundRect) {
+      const auto& r = static_cast<const rt::RoundRect&>(n);
+      s << " r" << r.radius << " border" << r.borderWidth;
+    }
+    out.push_back(s.str());
+  }
+  return out;
+}
+
+std::vector<std::string> slice(const std::vector<std::string>& all, std::size_t from,
+                               std::size_t to) {
+  return {all.begin() + static_cast<long>(std::min(from, all.size())),
+          all.begin() + static_cast<long>(std::min(to, all.size()))};
+}
+
+class ComingScreensTest : public QuizFixture {
+ protected:
+  // The current screen's leaves.
+  std::vector<std::string> shown(bool textPlaces = true) {
+    return looksOf(engine.screens().current()->view(), textPlaces);
+  }
+  // Checks `coming` against the question on show: its still part the first leaves as placed,
+  // its entered part the rest.
+  void expectShowsQuestion(const rt::ComingScreen& coming) {
+    ASSERT_TRUE(coming.still && coming.entered);
+    const auto still = looksOf(*coming.still);
+    EXPECT_EQ(still, slice(shown(), 0, still.size()));
+    EXPECT_EQ(looksOf(*coming.entered, false), slice(shown(false), still.size(), 1000));
+  }
+};
+
+// Question one from the title, and a later one from the results with a lifeline spent (shown
+// faded): each as its screen draws it.
+TEST_F(ComingScreensTest, AComingQuestionShowsWhatTheQuestionDoes) {
+  launch();
+  const rt::ComingScreen fromTitle = engine.comingScreen();
+  tap("start");
+  ASSERT_EQ(screen(), "ques1");
+  expectShowsQuestion(fromTitle);
+
+  state.skipsLeft = 0;
+  state.level = 6;
+  go("next");
+  const rt::ComingScreen fromResults = engine.comingScreen();
+  go("ques7");
+  expectShowsQuestion(fromResults);
+}
+
+// The visit after a counted answer, its cheer the one the visit draws; the random source is
+// left as it was, so that cheer is its first draw.
+TEST_F(ComingScreensTest, AComingResultsVisitShowsTheCheerAndScoreItWillShow) {
+  rt::Random copy = random;
+  const Cheer& first = kCheers[copy.range(1, kCheerCount) - 1];
+  ASSERT_NE(first.phrase, kCheers[copy.range(1, kCheerCount) - 1].phrase) << "a seed that tells";
+  startGame();
+  const rt::ComingScreen coming = engine.comingScreen();
+  ASSERT_TRUE(coming.still && coming.entered);
+  tap("answer" + std::to_string(entry().correctAnswer));
+  ASSERT_EQ(screen(), "next");
+  ASSERT_NE(text("cheerText"), nullptr);
+  EXPECT_EQ(text("cheerText")->text, first.phrase);
+
+  const auto still = looksOf(*coming.still);
+  EXPECT_EQ(still, slice(shown(), 0, still.size()));
+  // The cheer and the score above the Next button, as rasterised (a visit shrinks a wide cheer).
+  EXPECT_EQ(looksOf(*coming.entered, false), slice(shown(false), still.size(), still.size() + 2));
+}
+
+TEST_F(ComingScreensTest, BuildingAComingScreenChangesNothing) {
+  startGame();
+  const auto lines = console.lines;
+  const GameState before = state;
+  rt::Random untouched = random;
+  const rt::ComingScreen question = comingQuestion(game(), bank.entry(9));
+  const rt::ComingScreen results = comingResults(game());
+  EXPECT_EQ(console.lines, lines);
+  EXPECT_EQ(state.level, before.level);
+  EXPECT_EQ(state.numberCorrect, before.numberCorrect);
+  EXPECT_FALSE(engine.screens().isLoaded("ques9"));
+  EXPECT_FALSE(engine.screens().isLoaded("next"));
+  EXPECT_TRUE(engine.screens().isLoaded("ques1")) << "nothing removed";
+  EXPECT_EQ(random.range(1, 1000000), untouched.range(1, 1000000));
+  for (const auto* group : {question.still.get(), results.still.get()}) {
+    for (const auto& child : group->children()) {
+      EXPECT_FALSE(child->takesTouches());
+      EXPECT_EQ(child->parent(), group);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kestrand::testing
