@@ -474,8 +474,9 @@ std::filesystem::path Platform::prefPath(const std::string& organisation,
 }
 
 #ifdef __EMSCRIPTEN__
-// NOTE: in the browser a wait suspends the program and lets the page run; input stays queued
-// while a save is written to the browser's storage, so nothing goes on before it is kept.
+// NOTE: in the browser a wait suspends the program and lets the page run; a save made by input
+// is written to the browser's storage before the next frame or input, so nothing it changed is
+// shown before it is kept.
 bool Platform::pumpEvents(Engine& engine, double timeoutMs) {
   if (state_->engine != &engine) {
     state_->engine = &engine;
@@ -494,7 +495,11 @@ bool Platform::pumpEvents(Engine& engine, double timeoutMs) {
   }
   while (got != 0) {
     state_->handle(event, engine);
-    if (web::storageBusy()) break;
+    // A save made by the input is kept before anything it changed is drawn.
+    if (web::storageBusy()) {
+      web::waitForStorage();
+      break;
+    }
     got = SDL_PollEvent(&event);
   }
   return !state_->quit && !engine.quitRequested();

@@ -29,8 +29,18 @@ test('a skip survives a reload, and a reload offline still plays', { timeout: 24
   await touch(page, 'start');
   await waitForScreen(page, 'ques1');
   await sleep(SETTLE_MS);
+  // A slow storage: its write begins 600 ms late, so a game that drew the results before the
+  // box is kept would show them with the skip not yet stored, and the reload below would lose it.
+  await page.evaluate(() => {
+    const storage = window.Module.rtWeb.storage;
+    const write = storage.write;
+    storage.write = () => setTimeout(write, 600);
+  });
   await touch(page, 'skip');
   await waitForScreen(page, 'next');
+  // The results drawn: what a player sees before reloading.
+  const seen = await page.evaluate(() => window.kestrand.frames);
+  await page.waitForFunction((n) => window.kestrand.frames > n, { timeout: 10_000, polling: 10 }, seen);
 
   // At once: the box is written through before the game goes on.
   const second = await startUp(page, log, () => page.reload());
