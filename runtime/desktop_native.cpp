@@ -28,7 +28,7 @@ void DesktopNative::setImmersiveSticky() {
 }
 
 void DesktopNative::openUrl(const std::string& url) {
-  diag("open " + url);
+  note("open " + url);
   if (launch_ && launcher_) launcher_(url);
 }
 

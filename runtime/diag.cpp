@@ -3,6 +3,10 @@
 #include <iostream>
 #include <utility>
 
+#ifdef __EMSCRIPTEN__
+#include "runtime/web/browser.h"
+#endif
+
 namespace rt {
 
 namespace {
@@ -21,6 +25,14 @@ void setDiagPrefix(std::string text) {
 void diag(std::string_view line) {
   std::cerr << prefix() << line << '\n';
   std::cerr.flush();
+}
+
+void note(std::string_view line) {
+#ifdef __EMSCRIPTEN__
+  web::consoleInfo(prefix() + std::string(line));
+#else
+  diag(line);
+#endif
 }
 
 }  // namespace rt

@@ -11,11 +11,11 @@ constexpr double kCardMs = 5000;
 }
 
 void StandInAds::initialise(std::string_view provider, std::string_view appId) {
-  diag("ads init " + std::string(provider) + " " + std::string(appId));
+  note("ads init " + std::string(provider) + " " + std::string(appId));
 }
 
 void StandInAds::show() {
-  diag("ads show");
+  note("ads show");
   if (engine_ != nullptr) showCard();
 }
 

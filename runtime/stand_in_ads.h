@@ -1,4 +1,4 @@
-// Advertising where there is no ad network: each call is logged on stderr and, in a window a
+// Advertising where there is no ad network: each call is logged (rt::note) and, in a window a
 // player watches, a placeholder card stands where the advertisement would.
 #pragma once
 

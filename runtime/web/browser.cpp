@@ -23,6 +23,7 @@ EM_JS(char*, rt_web_storage_problem, (), {
   stringToUTF8(text, out, size);
   return out;
 });
+EM_JS(void, rt_web_console_info, (const char* line), { Module.rtWeb.info(UTF8ToString(line)); });
 EM_JS(void, rt_web_open_url, (const char* url), { Module.rtWeb.openUrl(UTF8ToString(url)); });
 EM_JS(void, rt_web_fullscreen_on_touch, (), { Module.rtWeb.fullscreenOnTouch(); });
 EM_JS(void, rt_web_frame_drawn, (double startMs), { Module.rtWeb.frameDrawn(startMs); });
@@ -97,6 +98,10 @@ std::pair<int, int> canvasSize() {
 
 void openUrl(const std::string& url) {
   rt_web_open_url(url.c_str());
+}
+
+void consoleInfo(const std::string& line) {
+  rt_web_console_info(line.c_str());
 }
 
 void fullscreenOnTouch() {

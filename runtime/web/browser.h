@@ -31,6 +31,8 @@ std::pair<int, int> canvasSize();
 // https: in a new tab (no opener); mailto: and sms: through the share sheet where the browser
 // has one, else the link itself.
 void openUrl(const std::string& url);
+// One line to the console's information level, in order with standard output and error.
+void consoleInfo(const std::string& line);
 // From the next touch on, ask for fullscreen (and a portrait lock) where the page allows it.
 void fullscreenOnTouch();
 // Sound is about to play: the browser's audio runs again if it was put to rest.

@@ -1,5 +1,6 @@
 // The browser's side of runtime/web/browser.cpp, as Module.rtWeb. Also: standard output to
-// console.log and standard error to console.error, one call a line; the per-user folder
+// console.log, standard error to console.error and notes (rt::note) to console.info, one call
+// a line; the per-user folder
 // (SDL keeps it under /libsdl) kept in IndexedDB; the program started by Module.runMain.
 // The steps of loading are performance marks ("kestrand:script", "kestrand:storage").
 performance.mark('kestrand:script');
@@ -12,10 +13,10 @@ const rtWebConsole = (() => {
   let due = false;
   function flush() {
     due = false;
-    for (const entry of lines.splice(0)) (entry.error ? console.error : console.log)(entry.line);
+    for (const entry of lines.splice(0)) console[entry.level](entry.line);
   }
-  function add(error, line) {
-    lines.push({error, line});
+  function add(level, line) {
+    lines.push({level, line});
     if (due) return;
     due = true;
     if (typeof requestIdleCallback === 'function')
@@ -25,8 +26,8 @@ const rtWebConsole = (() => {
   }
   return {flush, add};
 })();
-Module.print = Module.print || ((line) => rtWebConsole.add(false, line));
-Module.printErr = Module.printErr || ((line) => rtWebConsole.add(true, line));
+Module.print = Module.print || ((line) => rtWebConsole.add('log', line));
+Module.printErr = Module.printErr || ((line) => rtWebConsole.add('error', line));
 
 Module.rtWeb = (() => {
   const storageRoot = '/libsdl';
@@ -443,6 +444,7 @@ Module.rtWeb = (() => {
     displayTree,
     runMain,
     flushConsole: rtWebConsole.flush,
+    info: (line) => rtWebConsole.add('info', line),
     page
   };
 })();

@@ -33,9 +33,10 @@ test('a whole game ends at the title after the final score, printing what the de
   // The script's own last line expects the title again, so status 0 says the game got there.
   assert.deepEqual(web.log.lines, desktop.stdout);
 
-  // No console error but the game's own diagnostics, the ones the desktop writes on stderr.
-  const expected = new Set(desktop.stderr.filter((line) => line.startsWith('kestrand: ')));
-  assert.deepEqual(web.log.errors.filter((line) => !expected.has(line)), []);
+  // No console error on a whole game; the services' notes (advertisements, the links the final
+  // score opens) as the desktop writes them on stderr.
+  assert.deepEqual(web.log.errors, []);
+  assert.deepEqual(web.log.notes, desktop.stderr);
   assert.deepEqual(web.log.pageErrors, []);
   assert.deepEqual(web.log.failed, []);
   assert.deepEqual(missing(web.requests), []);

@@ -68,11 +68,13 @@ test('touch taps on Start, the right answer and Next play on, with the @2x art',
   assertHighResolutionArt(second);
   assert.notDeepEqual(question, second);
 
-  // The same console lines as the desktop on the same play, and no error but its diagnostics.
+  // The same console lines as the desktop on the same play; no console error, and the services'
+  // notes (the stand-in advertising's calls) as the desktop writes them on stderr.
   const desktop = await runDesktop(firstQuestion());
   t.after(desktop.cleanup);
   assert.equal(desktop.code, 0, desktop.stderr.join('\n'));
   assert.deepEqual(log.lines, desktop.stdout);
-  assert.deepEqual(log.errors.filter((line) => !desktop.stderr.includes(line)), []);
+  assert.deepEqual(log.errors, []);
+  assert.deepEqual(log.notes, desktop.stderr);
   assert.deepEqual(log.pageErrors, []);
 });

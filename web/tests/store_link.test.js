@@ -69,7 +69,7 @@ test('the review button opens the store page in a new tab, without an opener', {
   // The game stays where it was, still answering.
   assert.equal(page.url(), `${url}?fullscreen=0`);
   assert.equal((await waitForScreen(page, 'start')).screen, 'start');
-  assert.ok(log.errors.includes(`kestrand: open ${store}`), log.errors.join('\n'));
+  assert.ok(log.notes.includes(`kestrand: open ${store}`), log.notes.join('\n'));
   assert.deepEqual(log.pageErrors, []);
   // The only requests for another host were the store tab's, and all were answered here.
   const other = asked.filter((r) => !(r.type === 'Document' && r.url === store) && !r.url.endsWith('/favicon.ico'));

@@ -18,12 +18,13 @@ export const PHONE = {
 export async function openPhonePage(browser, { emulate = PHONE } = {}) {
   const page = await browser.newPage();
   if (emulate) await page.emulate(emulate);
-  const log = { lines: [], errors: [], warnings: [], pageErrors: [], failed: [] };
+  const log = { lines: [], errors: [], notes: [], warnings: [], pageErrors: [], failed: [] };
   page.on('console', (message) => {
     const type = message.type();
     if (type === 'log') log.lines.push(message.text());
     // A missing favicon is the browser's own request, not the game's.
     else if (type === 'error' && !message.location()?.url?.endsWith('/favicon.ico')) log.errors.push(message.text());
+    else if (type === 'info') log.notes.push(message.text());
     else if (type === 'warn' || type === 'warning') log.warnings.push(message.text());
   });
   page.on('pageerror', (error) => log.pageErrors.push(String(error?.message ?? error)));
