@@ -84,12 +84,8 @@ class Engine {
   unsigned warmRequests() const { return warmRequests_; }  // changes with every new list
   // The screen most likely to come next, for a backend to make ready ahead the same way; a new
   // one replaces the last.
-  void rehearse(ComingScreen screen) {
-    coming_ = std::move(screen);
-    ++rehearsals_;
-  }
+  void rehearse(ComingScreen screen) { coming_ = std::move(screen); }
   const ComingScreen& comingScreen() const { return coming_; }
-  unsigned rehearsals() const { return rehearsals_; }  // changes with every new one
   // The real-time loop's clock: a touch first brings timers and moves up to it, so what its
   // handler starts counts from when the touch arrived, not from the last frame. Empty: unused.
   void setClock(std::function<double()> now) { clock_ = std::move(now); }
@@ -121,7 +117,6 @@ class Engine {
   ComingImages toWarm_;
   unsigned warmRequests_ = 0;
   ComingScreen coming_;
-  unsigned rehearsals_ = 0;
 };
 
 }  // namespace rt

@@ -28,8 +28,9 @@ std::size_t countImages(const Group& group) {
 
 void Rehearsal::follow(const Engine& engine) {
   picture_ = &engine.root();
-  if (engine.rehearsals() == followed_) return;
-  followed_ = engine.rehearsals();
+  // The groups held here cannot be freed, so other ones are another screen (of any engine).
+  const ComingScreen& coming = engine.comingScreen();
+  if (coming.still == screen_.still && coming.entered == screen_.entered) return;
   screen_ = engine.comingScreen();
   begin();
 }

@@ -48,7 +48,6 @@ class Rehearsal {
   unsigned steps_ = 0;
 
   // The coming screen.
-  unsigned followed_ = 0;
   ComingScreen screen_;  // its nodes live as long as they are worked on
   Stage stage_ = Stage::Done;
   std::vector<Look> looks_;  // of its still layers
