@@ -57,7 +57,7 @@ void Painter::paint(const Group& root) {
   const std::size_t fadeAt = still;
   bounds_.resize(leaves_);
   for (std::size_t i = 0; i < leaves_; ++i) {
-    bounds_[i] = i < stillCount_ ? SDL_Rect{0, 0, -1, -1} : extent(looks_[i]);
+    bounds_[i] = !composes_ || i < stillCount_ ? SDL_Rect{0, 0, -1, -1} : extent(looks_[i]);
   }
   // A fade that begins over the last frame's picture finds it in the window, brought up to date
   // where the leaves under the curtain changed (a button pressed): nothing to compose, nothing

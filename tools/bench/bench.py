@@ -131,9 +131,11 @@ def game_frames(tools, window, runs, questions):
             first, slide, change = parts[2 + 3 * i], parts[3 + 3 * i], parts[4 + 3 * i]
             figures["results first frames"] += first
             figures["results Next slide"] += slide
-            half = len(change) // 2  # both fades last half the change
-            figures["results fade-out"] += change[:half]
-            figures["question fade-in"] += change[half:]
+            # Both fades last as long; the question's own first frame (black, under its
+            # curtain) and the frame that shows it entered come with its fade-in.
+            out = (len(change) - 2) // 2
+            figures["results fade-out"] += change[:out]
+            figures["question fade-in"] += change[out:]
     return figures
 
 
