@@ -64,8 +64,10 @@ void Painter::paint(const Group& root) {
   // to read back.
   const bool fadeReady = fading && stillRead_ && fadeCount_ == fadeAt;
   SDL_Rect fadeDirty{};
-  const bool fadeFromWindow =
-      fading && !fadeReady && stillCount_ > 0 && kept && changedRegion(fadeAt, fadeDirty);
+  // With all of them composed, reading the composition back costs less than bringing the window
+  // up to date and reading that.
+  const bool fadeFromWindow = fading && !fadeReady && stillCount_ > 0 && stillCount_ < fadeAt &&
+                              kept && changedRegion(fadeAt, fadeDirty);
   if (fadeReady || fadeFromWindow) still = stillCount_;
   // Layers join those composed once they have stayed the same two frames running: one that
   // moved a frame ago (a slide's frame drawn twice) most likely moves on, and taking it would
