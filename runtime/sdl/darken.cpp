@@ -27,4 +27,23 @@ void darken(const std::uint8_t* __restrict from, std::uint8_t* __restrict to, st
   for (; i < bytes; ++i) to[i] = over255(from[i] * keep);
 }
 
+void darkenKeeping(std::uint8_t* __restrict pixels, std::uint8_t* __restrict kept,
+                   std::size_t bytes, std::uint8_t alpha) {
+  const auto keep = static_cast<std::uint16_t>(255 - alpha);
+  std::size_t i = 0;
+  constexpr std::size_t kBlock = 32;
+  for (; i + kBlock <= bytes; i += kBlock) {
+    for (std::size_t j = 0; j < kBlock; ++j) {
+      const std::uint8_t was = pixels[i + j];
+      kept[i + j] = was;
+      pixels[i + j] = static_cast<std::uint8_t>(
+          static_cast<std::uint16_t>(static_cast<std::uint16_t>(was * keep) / 255));
+    }
+  }
+  for (; i < bytes; ++i) {
+    kept[i] = pixels[i];
+    pixels[i] = over255(kept[i] * keep);
+  }
+}
+
 }  // namespace rt::sdl

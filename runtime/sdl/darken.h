@@ -8,5 +8,8 @@
 namespace rt::sdl {
 
 void darken(const std::uint8_t* from, std::uint8_t* to, std::size_t bytes, std::uint8_t alpha);
+// The same in place, keeping the bytes as they were in `kept`: one pass where a copy and then a
+// darkening would read them twice.
+void darkenKeeping(std::uint8_t* pixels, std::uint8_t* kept, std::size_t bytes, std::uint8_t alpha);
 
 }  // namespace rt::sdl

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "runtime/sdl/darken.h"
 
@@ -306,7 +305,11 @@ bool Painter::drawStillFaded(std::size_t count, Uint8 alpha, bool fromWindow) {
   SDL_Rect clip;
   SDL_RenderGetClipRect(renderer_, &clip);
   if (!stillRead_ || fadeCount_ != count) {
-    if (!(fromWindow ? keepWindow() : readStill())) return false;
+    if (fromWindow) {
+      fadeCount_ = count;
+      return keepWindow(alpha);
+    }
+    if (!readStill()) return false;
     fadeCount_ = count;
   }
   const int w = fadeWidth_, h = fadeHeight_;
@@ -354,8 +357,8 @@ bool Painter::readStill() {
   return stillRead_;
 }
 
-// The last frame's pixels, as the window shows them.
-bool Painter::keepWindow() {
+// The last frame's pixels, as the window shows them, kept; the window darkened.
+bool Painter::keepWindow(Uint8 alpha) {
   stillRead_ = false;
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -364,10 +367,9 @@ bool Painter::keepWindow() {
   const std::size_t row = static_cast<std::size_t>(w) * 4;
   stillPixels_.resize(row * static_cast<std::size_t>(h));
   for (int y = 0; y < h; ++y) {
-    std::memcpy(
-        stillPixels_.data() + row * static_cast<std::size_t>(y),
-        static_cast<const Uint8*>(window->pixels) + static_cast<std::ptrdiff_t>(window->pitch) * y,
-        row);
+    darkenKeeping(
+        static_cast<Uint8*>(window->pixels) + static_cast<std::ptrdiff_t>(window->pitch) * y,
+        stillPixels_.data() + row * static_cast<std::size_t>(y), row, alpha);
   }
   if (SDL_MUSTLOCK(window)) SDL_UnlockSurface(window);
   fadeWidth_ = w, fadeHeight_ = h;

@@ -106,7 +106,7 @@ class Painter {
   // window (`fromWindow`: it shows them and nothing else) or else from their composition.
   bool drawStillFaded(std::size_t count, Uint8 alpha, bool fromWindow);
   bool readStill();
-  bool keepWindow();
+  bool keepWindow(Uint8 alpha);
   void darkenRows(void* pixels, int pitch, Uint8 alpha) const;  // stillPixels_, darkened
   SDL_Surface* windowSurface(int width, int height) const;
   void paintImage(const Image& image, float ox, float oy, float alpha);
