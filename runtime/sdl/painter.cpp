@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "runtime/sdl/darken.h"
+#include "runtime/sdl/shown_leaves.h"
 
 namespace rt::sdl {
 namespace {
@@ -207,18 +208,10 @@ bool Painter::changedRegion(std::size_t count, SDL_Rect& dirty) const {
 }
 
 void Painter::gather(const Group& group, float ox, float oy, float alpha) {
-  for (const auto& child : group.children()) {
-    const Node& node = *child;
-    if (node.discarded() || !node.visible) continue;
-    const float shown = alpha * node.alpha;
-    if (shown <= 0) continue;
-    if (node.kind() == Node::Kind::Group) {
-      gather(static_cast<const Group&>(node), ox + node.x, oy + node.y, shown);
-      continue;
-    }
+  forEachShownLeaf(group, ox, oy, alpha, [this](const Node& node, float x, float y, float shown) {
     if (leaves_ == looks_.size()) looks_.emplace_back();
-    looks_[leaves_++].take(node, ox, oy, shown);
-  }
+    looks_[leaves_++].take(node, x, y, shown);
+  });
 }
 
 std::size_t Painter::unchanged() {

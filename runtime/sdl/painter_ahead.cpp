@@ -4,23 +4,10 @@
 #include <cmath>
 
 #include "runtime/sdl/painter.h"
+#include "runtime/sdl/shown_leaves.h"
 
 namespace rt::sdl {
 namespace {
-
-void gatherAhead(const Group& group, float ox, float oy, float alpha, std::vector<Look>& looks) {
-  for (const auto& child : group.children()) {
-    const Node& node = *child;
-    if (node.discarded() || !node.visible) continue;
-    const float shown = alpha * node.alpha;
-    if (shown <= 0) continue;
-    if (node.kind() == Node::Kind::Group) {
-      gatherAhead(static_cast<const Group&>(node), ox + node.x, oy + node.y, shown, looks);
-      continue;
-    }
-    looks.emplace_back().take(node, ox, oy, shown);
-  }
-}
 
 int outputSize(SDL_Renderer* renderer, int& height) {
   int width = 0;
@@ -41,7 +28,11 @@ bool Painter::loadOneAhead(const Group& group) {
 
 void Painter::looksAhead(const Group& group, std::vector<Look>& looks) {
   looks.clear();
-  if (group.visible && group.alpha > 0) gatherAhead(group, group.x, group.y, group.alpha, looks);
+  if (!group.visible || group.alpha <= 0) return;
+  forEachShownLeaf(group, group.x, group.y, group.alpha,
+                   [&looks](const Node& node, float ox, float oy, float alpha) {
+                     looks.emplace_back().take(node, ox, oy, alpha);
+                   });
 }
 
 bool Painter::keptAhead(std::span<const Look> looks) const {
