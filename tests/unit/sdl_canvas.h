@@ -35,6 +35,20 @@ inline std::unique_ptr<rt::sdl::Platform> openHeadless(int width, int height,
   return platform;
 }
 
+// stripes.png in `folder`: twelve coloured stripes, drawn and saved by the backend itself (a
+// 240x320 window, two pixels a unit), so that a picture drawn scaled shows every seam.
+inline void saveStripes(const std::filesystem::path& folder) {
+  auto platform = openHeadless(240, 320, folder, {{"arial", "Liberation Sans"}});
+  ASSERT_TRUE(platform);
+  platform->setContentSize(120, 160);
+  rt::Engine engine(120, 160);
+  for (int i = 0; i < 12; ++i) {
+    engine.overlays().addRoundRect(5 + 10 * i, 80, 10, 160, 0,
+                                   {i % 2 ? 0.1f : 0.8f, 0.5f, i % 3 * 0.4f, 1});
+  }
+  ASSERT_TRUE(platform->writeScreenshot(engine, folder / "stripes.png"));
+}
+
 // A suite whose SetUpTestSuite calls makeAssets() and draws its fixture art into assets(); the
 // folder goes after the suite's last test. `Suite::kFonts` are the fonts its platforms load.
 template <class Suite>

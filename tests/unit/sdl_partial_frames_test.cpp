@@ -61,17 +61,6 @@ struct Scene {
   }
 };
 
-void saveStripes(const fs::path& folder) {
-  auto platform = openPlatform(folder);
-  ASSERT_TRUE(platform);
-  Engine engine(120, 160);
-  for (int i = 0; i < 12; ++i) {
-    engine.overlays().addRoundRect(5 + 10 * i, 80, 10, 160, 0,
-                                   {i % 2 ? 0.1f : 0.8f, 0.5f, i % 3 * 0.4f, 1});
-  }
-  ASSERT_TRUE(platform->writeScreenshot(engine, folder / "stripes.png"));
-}
-
 std::size_t differing(const Frame& a, const Frame& b) {
   if (a.rgb.size() != b.rgb.size()) return std::max(a.rgb.size(), b.rgb.size());
   std::size_t count = 0;
@@ -89,7 +78,7 @@ class SdlPartialFrames : public testing::TestWithParam<Mover> {
  protected:
   static void SetUpTestSuite() {
     assets_ = std::make_unique<testing_support::TempDir>("kestrand_sdl_partial");
-    saveStripes(assets_->path());
+    testing_support::saveStripes(assets_->path());
   }
   static void TearDownTestSuite() { assets_.reset(); }
   static const fs::path& assets() { return assets_->path(); }
@@ -224,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
 // all of it, even where nothing changed.
 TEST(SdlPartialFramesExposed, AnExposedWindowIsDrawnWhole) {
   testing_support::TempDir assets("kestrand_sdl_exposed");
-  saveStripes(assets.path());
+  testing_support::saveStripes(assets.path());
   auto moverOf = [](rt::Group& g) -> rt::Node& {
     return g.addRoundRect(20, 105, 30, 16, 6, {0.9f, 0.2f, 0.2f, 1});
   };
@@ -274,7 +263,7 @@ TEST(SdlPartialFramesExposed, AnExposedWindowIsDrawnWhole) {
 // every frame of it must be what a fresh painter draws.
 TEST(SdlPartialFramesFaded, AFadeBeginningOverAChangedPictureDarkensTheNewOne) {
   testing_support::TempDir assets("kestrand_sdl_fade_start");
-  saveStripes(assets.path());
+  testing_support::saveStripes(assets.path());
   struct Fade {
     rt::Node* button;
     rt::Node* curtain;

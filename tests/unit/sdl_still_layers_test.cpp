@@ -45,18 +45,6 @@ struct Scene {
   }
 };
 
-// A striped picture, drawn and saved by the backend itself.
-void saveStripes(const fs::path& folder) {
-  auto platform = openPlatform(folder);
-  ASSERT_TRUE(platform);
-  Engine engine(120, 160);
-  for (int i = 0; i < 12; ++i) {
-    engine.overlays().addRoundRect(5 + 10 * i, 80, 10, 160, 0,
-                                   {i % 2 ? 0.1f : 0.8f, 0.5f, i % 3 * 0.4f, 1});
-  }
-  ASSERT_TRUE(platform->writeScreenshot(engine, folder / "stripes.png"));
-}
-
 struct Change {
   std::string name;
   std::function<void(Scene&)> apply;
@@ -66,7 +54,7 @@ class SdlStillLayers : public testing::TestWithParam<Change> {
  protected:
   static void SetUpTestSuite() {
     assets_ = std::make_unique<testing_support::TempDir>("kestrand_sdl_still");
-    saveStripes(assets_->path());
+    testing_support::saveStripes(assets_->path());
   }
   static void TearDownTestSuite() { assets_.reset(); }
   static inline std::unique_ptr<testing_support::TempDir> assets_;
@@ -151,7 +139,7 @@ class SdlStillLayersRevisited : public testing::TestWithParam<Revisit> {
  protected:
   static void SetUpTestSuite() {
     assets_ = std::make_unique<testing_support::TempDir>("kestrand_sdl_revisit");
-    saveStripes(assets_->path());
+    testing_support::saveStripes(assets_->path());
   }
   static void TearDownTestSuite() { assets_.reset(); }
   static inline std::unique_ptr<testing_support::TempDir> assets_;
