@@ -178,6 +178,8 @@ void Runner::execute(const Command& command) {
       break;
     case Verb::Screenshot:
       if (!backend_.writeScreenshot(engine_, arg)) throw DriveError("no screenshot written");
+      // The frame written is the one now on show: the next step need not draw it again.
+      engine_.clearDirty();
       break;
     case Verb::Dump:
       writeDump(arg);
