@@ -55,19 +55,14 @@ void Painter::paint(const Group& root) {
     }
   }
   const std::size_t fadeAt = still;
-  bounds_.resize(leaves_);
-  for (std::size_t i = 0; i < leaves_; ++i) {
-    bounds_[i] = !composes_ || i < stillCount_ ? SDL_Rect{0, 0, -1, -1} : extent(looks_[i]);
-  }
+  measureLeaves();
   // A fade that begins over the last frame's picture finds it in the window, brought up to date
   // where the leaves under the curtain changed (a button pressed): nothing to compose, nothing
   // to read back.
   const bool fadeReady = fading && stillRead_ && fadeCount_ == fadeAt;
-  SDL_Rect fadeDirty{};
-  // With all of them composed, reading the composition back costs less than bringing the window
-  // up to date and reading that.
-  const bool fadeFromWindow = fading && !fadeReady && stillCount_ > 0 && stillCount_ < fadeAt &&
-                              kept && changedRegion(fadeAt, fadeDirty);
+  WindowFade fromWindow;
+  const bool fadeFromWindow =
+      fading && !fadeReady && kept && fadesFromWindow(same, fadeAt, fromWindow);
   if (fadeReady || fadeFromWindow) still = stillCount_;
   // Layers join those composed once they have stayed the same two frames running: one that
   // moved a frame ago (a slide's frame drawn twice) most likely moves on, and taking it would
@@ -81,10 +76,7 @@ void Painter::paint(const Group& root) {
     still = std::max(still, kept_.find({looks_.data(), leaves_}, width, height).count);
   }
   // Two still leaves at least: below that the copy costs what drawing them would.
-  if (still >= 2 && still > stillCount_) {
-    bakeUpTo(still);
-    for (std::size_t i = 0; i < stillCount_ && i < leaves_; ++i) bounds_[i] = {0, 0, -1, -1};
-  }
+  if (still >= 2 && still > stillCount_) bakeUpTo(still);
   // The composed layers hold the bars too: copied over the whole window, they leave nothing of
   // the last frame and no clear is needed.
   std::size_t from = 0;
@@ -92,15 +84,7 @@ void Painter::paint(const Group& root) {
   SDL_Rect region = content;
   bool partial = false;
   if (fadeFromWindow) {
-    if (copyStill(&fadeDirty, content, region)) {
-      // Drawn as they would be composed, to stay under the curtain for the whole fade.
-      SDL_RenderSetClipRect(renderer_, &region);
-      composing_ = true;
-      for (std::size_t i = stillCount_; i < fadeAt; ++i) paintLeaf(looks_[i]);
-      composing_ = false;
-    }
-    region = content;
-    SDL_RenderSetClipRect(renderer_, &content);
+    bringWindowUpTo(fadeAt, fromWindow, content);
     covered = true;
     from = fadeAt;  // the window shows what lies under the curtain
     if (drawStillFaded(fadeAt, fade, true)) {
@@ -113,7 +97,7 @@ void Painter::paint(const Group& root) {
     covered = fade < 255;
   } else if (stillCount_ > 0) {
     SDL_Rect dirty{};
-    partial = kept && changedRegion(leaves_, dirty);
+    partial = kept && changedRegion(stillCount_, leaves_, dirty);
     from = copyStill(partial ? &dirty : nullptr, content, region) ? stillCount_ : leaves_;
     covered = true;
   }
@@ -170,10 +154,11 @@ bool Painter::windowKept() {
 }
 
 // The first `count` leaves against the last frame's picture: where the leaves that differ were
-// and are, when all lie above the composed ones. Every other leaf that reaches into that region is
-// taken in whole, so none is drawn cut by its edge: a scaled copy cut by a clip samples its source
-// a little differently, and the region's pixels would not be the full frame's.
-bool Painter::changedRegion(std::size_t count, SDL_Rect& dirty) const {
+// and are, when all lie above the first `from` (composed). Every other leaf from there that
+// reaches into that region is taken in whole, so none is drawn cut by its edge: a scaled copy cut
+// by a clip samples its source a little differently, and the region's pixels would not be the
+// full frame's.
+bool Painter::changedRegion(std::size_t from, std::size_t count, SDL_Rect& dirty) const {
   dirty = SDL_Rect{};
   auto add = [&](const SDL_Rect& rect) {
     if (SDL_RectEmpty(&rect)) return;
@@ -186,7 +171,7 @@ bool Painter::changedRegion(std::size_t count, SDL_Rect& dirty) const {
   const std::size_t most = std::max(count, lastLeaves_);
   for (std::size_t i = 0; i < most; ++i) {
     if (i < count && i < lastLeaves_ && looks_[i] == lastLooks_[i]) continue;
-    if (i < stillCount_) return false;
+    if (i < from) return false;
     if (i < lastLeaves_) {
       if (i >= lastBounds_.size() || lastBounds_[i].w < 0) return false;  // not measured
       add(lastBounds_[i]);
@@ -195,7 +180,7 @@ bool Painter::changedRegion(std::size_t count, SDL_Rect& dirty) const {
   }
   for (bool grew = !SDL_RectEmpty(&dirty); grew;) {
     grew = false;
-    for (std::size_t i = stillCount_; i < count; ++i) {
+    for (std::size_t i = from; i < count; ++i) {
       SDL_Rect both;
       const SDL_Rect& b = bounds_[i];
       if (SDL_IntersectRect(&b, &dirty, &both) == SDL_TRUE && (both.w != b.w || both.h != b.h)) {
@@ -205,6 +190,58 @@ bool Painter::changedRegion(std::size_t count, SDL_Rect& dirty) const {
     }
   }
   return true;
+}
+
+// Every leaf's extent, composed ones too: a fade may begin from a composition that holds fewer
+// of them than the last frame's did (the pressed button among those composed).
+void Painter::measureLeaves() {
+  bounds_.resize(leaves_);
+  for (std::size_t i = 0; i < leaves_; ++i) {
+    bounds_[i] = composes_ ? extent(looks_[i]) : SDL_Rect{0, 0, -1, -1};
+  }
+}
+
+// Whether a fade's first frame, over the `count` leaves under its curtain, can take the window's
+// picture brought up to date: where leaves changed, from a composition of the first `same`
+// leaves or fewer (this picture's, or one kept from before), and nothing changed below it. With
+// all of them composed, reading the composition back costs less than bringing the window up to
+// date and reading that.
+bool Painter::fadesFromWindow(std::size_t same, std::size_t count, WindowFade& fade) {
+  fade = {};
+  if (stillCount_ > 0) {
+    if (stillCount_ >= count) return false;
+    fade = {still_.get(), stillCount_, stillWidth_, stillHeight_, {}};
+  } else {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const KeptCompositions::Found found =
+        kept_.find({looks_.data(), std::min(same, count)}, width, height);
+    fade = {found.texture, found.count, width, height, {}};
+  }
+  // With nothing composed, only a picture unchanged under the curtain.
+  return changedRegion(fade.count, count, fade.dirty) &&
+         (fade.composed != nullptr || SDL_RectEmpty(&fade.dirty));
+}
+
+// The window brought up to date under a fade's curtain: the composition copied over where the
+// leaves changed, and the leaves above it drawn there as they would be composed, to stay under
+// the curtain for the whole fade.
+void Painter::bringWindowUpTo(std::size_t count, const WindowFade& fade, const SDL_Rect& content) {
+  SDL_Rect part, region;
+  const SDL_Rect whole{0, 0, fade.width, fade.height};
+  // Within the texture: a source rectangle reaching past it would be cut and scaled.
+  if (fade.composed != nullptr && SDL_IntersectRect(&fade.dirty, &whole, &part) == SDL_TRUE) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetTextureBlendMode(fade.composed, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, fade.composed, &part, &part);
+    if (SDL_IntersectRect(&part, &content, &region) == SDL_TRUE) {
+      SDL_RenderSetClipRect(renderer_, &region);
+      composing_ = true;
+      for (std::size_t i = fade.count; i < count; ++i) paintLeaf(looks_[i]);
+      composing_ = false;
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, &content);
 }
 
 void Painter::gather(const Group& group, float ox, float oy, float alpha) {

@@ -85,9 +85,20 @@ class Painter {
   void paintLeaf(const Look& look);
   // The pixels a leaf can touch, or an empty rectangle; from the same placement as its drawing.
   SDL_Rect extent(const Look& look);
-  // Whether only part of the window needs drawing for the first `count` leaves, and which
-  // (empty: none of it).
-  bool changedRegion(std::size_t count, SDL_Rect& dirty) const;
+  // Whether only part of the window needs drawing for the first `count` leaves, the first `from`
+  // composed, and which (empty: none of it).
+  bool changedRegion(std::size_t from, std::size_t count, SDL_Rect& dirty) const;
+  void measureLeaves();  // bounds_ of this frame's leaves
+  // A fade's first frame taken from the window's picture: the composition that brings it up to
+  // date (null: none needed), the leaves it holds, and where it is copied.
+  struct WindowFade {
+    SDL_Texture* composed = nullptr;
+    std::size_t count = 0;
+    int width = 0, height = 0;
+    SDL_Rect dirty{};
+  };
+  bool fadesFromWindow(std::size_t same, std::size_t count, WindowFade& fade);
+  void bringWindowUpTo(std::size_t count, const WindowFade& fade, const SDL_Rect& content);
   bool copyStill(const SDL_Rect* dirty, const SDL_Rect& content, SDL_Rect& region);
   bool windowKept();  // the window's pixels are still the last frame's
   SDL_FRect imageRect(const Image& image, float ox, float oy) const;
@@ -155,7 +166,7 @@ class Painter {
   int fadeWidth_ = 0, fadeHeight_ = 0;
   Owned<SDL_Texture> faded_;
   // What the window's pixels show: the last frame whole, drawn into this surface. bounds_ hold
-  // the extent of each leaf from the first not composed (w < 0 below it: not measured).
+  // the extent of each leaf (w < 0: not measured, as on a GPU).
   bool shows_ = false;
   const SDL_Surface* shownOn_ = nullptr;
   const void* shownPixels_ = nullptr;

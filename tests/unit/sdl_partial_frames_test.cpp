@@ -260,8 +260,19 @@ TEST(SdlPartialFramesExposed, AnExposedWindowIsDrawnWhole) {
 
 // A fade to black that begins as a leaf under the curtain changes (a button pressed grows) and
 // one above it goes: the fade starts from the window's last picture brought up to date, and
-// every frame of it must be what a fresh painter draws.
-TEST(SdlPartialFramesFaded, AFadeBeginningOverAChangedPictureDarkensTheNewOne) {
+// every frame of it must be what a fresh painter draws. The button comes to its press sliding
+// (drawn over the composed layers) or standing still long enough to be composed with them, so
+// the fade begins from fewer layers than the last frame had composed: a button that takes
+// touches is kept out of the composition kept for later frames, one that takes none is not.
+struct FadeStart {
+  std::string name;
+  bool slides;
+  bool takesTouches;
+};
+
+class SdlPartialFramesFaded : public testing::TestWithParam<FadeStart> {};
+
+TEST_P(SdlPartialFramesFaded, AFadeBeginningOverAChangedPictureDarkensTheNewOne) {
   testing_support::TempDir assets("kestrand_sdl_fade_start");
   testing_support::saveStripes(assets.path());
   struct Fade {
@@ -269,23 +280,26 @@ TEST(SdlPartialFramesFaded, AFadeBeginningOverAChangedPictureDarkensTheNewOne) {
     rt::Node* curtain;
     rt::Node* top;
   };
-  auto build = [](Engine& engine) {
+  const FadeStart start = GetParam();
+  auto build = [&start](Engine& engine) {
     rt::Group& layer = engine.overlays();
     layer.addImage("stripes.png", 60, 80, 120, 160);
     layer.addRoundRect(60, 70, 100, 110, 12, {0, 0, 0.4f, 0.6f});
     Fade fade{};
     fade.button = &layer.addImage("stripes.png", 40, 120, 30, 14);
+    if (start.takesTouches) fade.button->onTouch = [](const rt::TouchEvent&) {};
     fade.curtain = &layer.addRoundRect(60, 80, 120, 160, 0, {0, 0, 0, 1});
     fade.curtain->alpha = 0;
     fade.top = &layer.addText("top", "arial", 10, 90, 30);  // away from the button
     return fade;
   };
-  // The frames: the button sliding, then pressed as the curtain comes and the text goes.
-  auto at = [](Fade& f, int step) {
-    f.button->x = 20.0f + 4 * std::min(step, 3);
-    f.button->scaleX = f.button->scaleY = step >= 4 ? 1.23f : 1.0f;
-    f.curtain->alpha = step >= 4 ? 0.2f * static_cast<float>(step - 3) : 0.0f;
-    f.top->visible = step < 4;
+  // The frames: the button sliding or still, then pressed as the curtain comes and the text goes.
+  constexpr int kPressed = 6, kFrames = 9;
+  auto at = [&start](Fade& f, int step) {
+    f.button->x = start.slides ? 20.0f + 4 * std::min(step, kPressed - 1) : 32.0f;
+    f.button->scaleX = f.button->scaleY = step >= kPressed ? 1.23f : 1.0f;
+    f.curtain->alpha = step >= kPressed ? 0.2f * static_cast<float>(step - kPressed + 1) : 0.0f;
+    f.top->visible = step < kPressed;
   };
   std::vector<Frame> drawn;
   {
@@ -293,14 +307,14 @@ TEST(SdlPartialFramesFaded, AFadeBeginningOverAChangedPictureDarkensTheNewOne) {
     ASSERT_TRUE(platform);
     Engine engine(120, 160);
     Fade fade = build(engine);
-    for (int step = 0; step < 7; ++step) {
+    for (int step = 0; step < kFrames; ++step) {
       at(fade, step);
       auto frame = platform->captureFrame(engine);
       ASSERT_TRUE(frame);
       drawn.push_back(*frame);
     }
   }
-  for (int step = 4; step < 7; ++step) {
+  for (int step = kPressed - 1; step < kFrames; ++step) {
     auto platform = openPlatform(assets.path());
     ASSERT_TRUE(platform);
     Engine engine(120, 160);
@@ -311,3 +325,9 @@ TEST(SdlPartialFramesFaded, AFadeBeginningOverAChangedPictureDarkensTheNewOne) {
     EXPECT_EQ(differing(drawn[static_cast<std::size_t>(step)], *frame), 0u) << "frame " << step;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Presses, SdlPartialFramesFaded,
+                         testing::Values(FadeStart{"Sliding", true, false},
+                                         FadeStart{"StillAndComposed", false, false},
+                                         FadeStart{"StillWithATouchHandler", false, true}),
+                         [](const auto& info) { return info.param.name; });
