@@ -37,7 +37,7 @@ void addBackdrop(const Game& game, rt::Group& view, const QuestionEntry& entry) 
   progress.align = rt::TextAlign::Left;
 }
 
-// The question itself, at the top until it is placed by its measured height.
+// The question itself.
 rt::Text& addPrompt(const Game& game, rt::Group& view, const QuestionEntry& entry) {
   auto& question = view.addText(entry.prompt, fonts::kMarkerFelt,
                                 static_cast<float>(entry.promptFontSize), game.w / 2, 0);
@@ -45,6 +45,9 @@ rt::Text& addPrompt(const Game& game, rt::Group& view, const QuestionEntry& entr
   question.align = rt::TextAlign::Center;
   question.color = kBlack;
   question.inset = kPromptMargin;
+  // NOTE: texts are placed by their centre, so a long question is kept clear of the corner
+  // label by its measured height.
+  question.y = layout::questionY(game.h, game.measure(question).height);
   return question;
 }
 
@@ -95,16 +98,9 @@ void QuestionScreen::enter() {
   game_.engine.warmImages(resultsImages(game_.w, game_.h));
   game_.engine.rehearse(comingResults(game_));
   if (entry_.discardResultsOnEntry) game_.engine.screens().remove("next");
-  showQuestion();
+  addPrompt(game_, view(), entry_);
   showAnswers();
   lifelines_.show();
-}
-
-void QuestionScreen::showQuestion() {
-  auto& question = addPrompt(game_, view(), entry_);
-  // NOTE: texts are placed by their centre, so a long question is kept clear of the corner
-  // label by its measured height.
-  question.y = layout::questionY(game_.h, game_.measure(question).height);
 }
 
 void QuestionScreen::showAnswers() {
@@ -187,7 +183,7 @@ rt::ComingScreen comingQuestion(const Game& game, const QuestionEntry& entry) {
   addPrompt(game, *entered, entry);
   for (int slot = 1; slot <= 4; ++slot) addAnswer(game, *entered, entry, slot);
   Lifelines::addLooks(game, *entered);
-  return {std::move(still), std::move(entered)};
+  return {std::move(still), std::move(entered), true};
 }
 
 std::unique_ptr<rt::Screen> makeQuestionScreen(Game& game, RewardPrompt& prompt, int number) {

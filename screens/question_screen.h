@@ -37,7 +37,6 @@ class QuestionScreen final : public GameScreen {
   bool wasLost() const { return wasLost_; }
 
  private:
-  void showQuestion();
   void showAnswers();
   void answer(int slot);
 

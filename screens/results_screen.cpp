@@ -41,11 +41,12 @@ float messageY(const Game& game) {
   return game.h * 0.27f;
 }
 
-// Unshrunk: shrinking scales it, which leaves its raster as it is.
 rt::Text& addCheer(const Game& game, rt::Group& visit, const Cheer& cheer) {
   auto& text = visit.addText(std::string(cheer.phrase), fonts::kChalkduster, cheer.size, game.w / 2,
                              messageY(game));
   text.color = kWhite;
+  // The widest cheers are shrunk to the panel, inside its margins.
+  looks::shrinkToFit(game, text, game.w - 100 - 2 * kPanelMargin, text.size * 2);
   return text;
 }
 
@@ -117,10 +118,7 @@ class ResultsScreen final : public GameScreen {
 
   void showCheer(Panel& visit) {
     visit.after(100, [this] { playCheers(); });
-    auto& text = addCheer(game_, visit, drawCheer(game_.random));
-    text.name = "cheerText";
-    // The widest cheers are shrunk to the panel, inside its margins.
-    looks::shrinkToFit(game_, text, game_.w - 100 - 2 * kPanelMargin, text.size * 2);
+    addCheer(game_, visit, drawCheer(game_.random)).name = "cheerText";
   }
 
   void playCheers() {

@@ -8,14 +8,6 @@ namespace {
 constexpr std::size_t kKept = 2;
 constexpr std::size_t kFewest = 2;  // fewer layers are drawn as quickly as copied
 
-// Alike on screen: every field but the node they were taken from.
-bool alike(const Look& a, const Look& b) {
-  if (a.node == b.node) return a == b;
-  Look other = b;
-  other.node = a.node;
-  return a == other;
-}
-
 }  // namespace
 
 std::size_t KeptCompositions::shared(const Kept& kept, std::span<const Look> looks) {
@@ -27,22 +19,26 @@ std::size_t KeptCompositions::shared(const Kept& kept, std::span<const Look> loo
 
 KeptCompositions::Found KeptCompositions::find(std::span<const Look> looks, int width, int height) {
   Kept* best = nullptr;
-  for (Kept& kept : kept_) {
-    if (kept.width != width || kept.height != height || kept.looks.size() > looks.size()) continue;
-    if (best != nullptr && kept.looks.size() <= best->looks.size()) continue;
+  const auto consider = [&](Kept& kept) {
+    if (!kept.texture || kept.width != width || kept.height != height ||
+        kept.looks.size() > looks.size() || kept.looks.empty()) {
+      return;
+    }
+    if (best != nullptr && kept.looks.size() <= best->looks.size()) return;
     if (shared(kept, looks) == kept.looks.size()) best = &kept;
-  }
+  };
+  for (Kept& kept : kept_) consider(kept);
+  consider(entered_);
   if (best == nullptr) return {};
   best->used = ++clock_;
   ++found_;
-  return {best->texture.get(), best->looks.size()};
+  return {best->texture, best->looks.size()};
 }
 
-bool KeptCompositions::holds(std::span<const Look> looks, int width, int height) const {
-  return std::any_of(kept_.begin(), kept_.end(), [&](const Kept& kept) {
-    return kept.width == width && kept.height == height && kept.looks.size() == looks.size() &&
-           shared(kept, looks) == looks.size();
-  });
+SDL_Texture* KeptCompositions::holding(std::span<const Look> looks, int width, int height) const {
+  const auto it = std::find_if(kept_.begin(), kept_.end(),
+                               [&](const Kept& kept) { return shows(kept, looks, width, height); });
+  return it != kept_.end() ? it->texture.get() : nullptr;
 }
 
 std::size_t KeptCompositions::worthKeeping(std::span<const Look> looks) const {
@@ -62,9 +58,12 @@ void KeptCompositions::keep(SDL_Renderer* renderer, SDL_Texture* composed,
                             std::span<const Look> looks, int width, int height) {
   if (looks.size() < kFewest) return;
   const auto slot = slotFor(looks);
-  if (!slot->texture || slot->width != width || slot->height != height) {
+  // A frame may still be showing the one it replaces.
+  if (!slot->texture || slot->texture.use_count() > 1 || slot->width != width ||
+      slot->height != height) {
     slot->texture.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
-                                          SDL_TEXTUREACCESS_TARGET, width, height));
+                                          SDL_TEXTUREACCESS_TARGET, width, height),
+                        SdlDeleter{});
     slot->width = width, slot->height = height;
   }
   SDL_Texture* target = SDL_GetRenderTarget(renderer);
@@ -94,6 +93,19 @@ void KeptCompositions::adopt(Owned<SDL_Texture> composed, std::span<const Look> 
   slot->width = width, slot->height = height;
   slot->looks.assign(looks.begin(), looks.end());
   slot->used = ++clock_;
+}
+
+void KeptCompositions::keepEntered(Owned<SDL_Texture> composed, std::span<const Look> looks,
+                                   int width, int height) {
+  if (looks.size() < kFewest || !composed) return;
+  entered_.texture = std::move(composed);
+  entered_.width = width, entered_.height = height;
+  entered_.looks.assign(looks.begin(), looks.end());
+  entered_.used = ++clock_;
+}
+
+SDL_Texture* KeptCompositions::entered(std::span<const Look> looks, int width, int height) const {
+  return shows(entered_, looks, width, height) ? entered_.texture.get() : nullptr;
 }
 
 // The one that shares layers with `looks` gives way (it keeps too much); else a free one, else

@@ -4,10 +4,14 @@
 //
 // A few are kept, each the size of the window: a new composition that shares only part of a
 // kept one's layers replaces it with that shared part, so what stays is what screens redraw.
+// Beside them, one picture composed ahead for a screen still to come, as it shows once entered.
+//
+// A frame uses a kept composition as it is, sharing it: one it still uses is never drawn over.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -16,17 +20,23 @@
 
 namespace rt::sdl {
 
+using SharedTexture = std::shared_ptr<SDL_Texture>;
+
 class KeptCompositions {
  public:
-  // The longest kept composition whose layers are the first ones of `looks` (texture null and
-  // count 0 when none is).
+  // The longest kept composition, the entered picture included, whose layers are the first ones
+  // of `looks` (texture null and count 0 when none is).
   struct Found {
-    SDL_Texture* texture = nullptr;
+    SharedTexture texture;
     std::size_t count = 0;
   };
   Found find(std::span<const Look> looks, int width, int height);
-  // Whether a composition of exactly `looks` is kept (it counts as no use).
-  bool holds(std::span<const Look> looks, int width, int height) const;
+  // The composition of exactly `looks` (the entered picture left out), or null; it counts as no
+  // use.
+  SDL_Texture* holding(std::span<const Look> looks, int width, int height) const;
+  bool holds(std::span<const Look> looks, int width, int height) const {
+    return holding(looks, width, height) != nullptr;
+  }
   // How many of the first `looks` are worth keeping once composed: the layers a kept
   // composition shares with them, when it shares a few; else those under the first text or
   // the first thing that takes touches (a press changes it), or all of them.
@@ -36,21 +46,37 @@ class KeptCompositions {
             int height);
   // Keeps `composed` itself, a width x height target texture showing `looks` and nothing else.
   void adopt(Owned<SDL_Texture> composed, std::span<const Look> looks, int width, int height);
-  void clear() { kept_.clear(); }
-  std::size_t size() const { return kept_.size(); }
-  std::uint64_t found() const { return found_; }  // how many finds found one
+
+  // The picture a screen still to come shows once entered, `looks` from the bottom up; it
+  // replaces the last one.
+  void keepEntered(Owned<SDL_Texture> composed, std::span<const Look> looks, int width, int height);
+  // The entered picture when it shows exactly `looks`, or null.
+  SDL_Texture* entered(std::span<const Look> looks, int width, int height) const;
+  void dropEntered() { entered_ = {}; }
+
+  void clear() {
+    kept_.clear();
+    dropEntered();
+  }
+  std::size_t size() const { return kept_.size(); }  // the entered picture left out
+  std::uint64_t found() const { return found_; }     // how many finds found one
 
  private:
   struct Kept {
-    Owned<SDL_Texture> texture;
+    SharedTexture texture;
     std::vector<Look> looks;
     int width = 0, height = 0;
     std::uint64_t used = 0;
   };
   static std::size_t shared(const Kept& kept, std::span<const Look> looks);
+  static bool shows(const Kept& kept, std::span<const Look> looks, int width, int height) {
+    return kept.texture && kept.width == width && kept.height == height &&
+           kept.looks.size() == looks.size() && shared(kept, looks) == looks.size();
+  }
   std::vector<Kept>::iterator slotFor(std::span<const Look> looks);
 
   std::vector<Kept> kept_;
+  Kept entered_;
   std::uint64_t clock_ = 0;
   std::uint64_t found_ = 0;
 };

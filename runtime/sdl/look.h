@@ -2,6 +2,7 @@
 // Two frames' looks compared from the bottom up tell how many layers stayed still.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "runtime/node.h"
@@ -65,5 +66,23 @@ struct Look {
     }
   }
 };
+
+// Alike on screen: every field but the node they were taken from (a screen built ahead looks as
+// the real one will).
+inline bool alike(const Look& a, const Look& b) {
+  if (a.node == b.node) return a == b;
+  Look other = b;
+  other.node = a.node;
+  return a == other;
+}
+
+// Whether `looks` begin with `first`, alike.
+inline bool beginsWith(std::span<const Look> looks, std::span<const Look> first) {
+  if (first.size() > looks.size()) return false;
+  for (std::size_t i = 0; i < first.size(); ++i) {
+    if (!alike(looks[i], first[i])) return false;
+  }
+  return true;
+}
 
 }  // namespace rt::sdl

@@ -95,6 +95,9 @@ void Painter::paint(const Group& root) {
              drawStillFaded(fadeAt, fade, false)) {
     from = fadeAt + 1;
     covered = fade < 255;
+  } else if (!fading && copyEntered()) {
+    from = leaves_;
+    covered = true;
   } else if (stillCount_ > 0) {
     SDL_Rect dirty{};
     partial = kept && changedRegion(stillCount_, leaves_, dirty);
@@ -267,47 +270,73 @@ std::size_t Painter::unchanged() {
 void Painter::bakeUpTo(std::size_t count) {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
-  if (!still_ || width != stillWidth_ || height != stillHeight_) {
+  if (width != stillWidth_ || height != stillHeight_) {
     stillCount_ = 0;
     faded_.reset();
-    still_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
-                                   width, height));
-    if (!still_) return;
+    still_.reset();
+    own_.reset();
     stillWidth_ = width, stillHeight_ = height;
+  }
+  // Composed anew: from what was composed ahead or kept of it, used as it is when it shows them
+  // all (a copy would cost a pass over the window), or else keeping what is worth it.
+  const std::span<const Look> looks{looks_.data(), count};
+  std::size_t keepAt = 0;
+  if (stillCount_ == 0) {
+    KeptCompositions::Found found = kept_.find(looks, width, height);
+    still_ = std::move(found.texture);
+    stillCount_ = found.count;
+    if (stillCount_ == 0) keepAt = kept_.worthKeeping(looks);
+  }
+  if (stillCount_ == count) return;
+  // More leaves to compose: into the painter's own texture, begun from what there is.
+  if (!own_) {
+    own_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, width,
+                                 height),
+               SdlDeleter{});
   }
   SDL_Rect clip;
   SDL_RenderGetClipRect(renderer_, &clip);
-  if (SDL_SetRenderTarget(renderer_, still_.get()) != 0) {
+  if (!own_ || SDL_SetRenderTarget(renderer_, own_.get()) != 0) {
+    own_.reset();
     still_.reset();
     stillCount_ = 0;
+    SDL_RenderSetClipRect(renderer_, &clip);
     return;
   }
-  // Composed anew: from what an earlier visit kept of it, or else keeping what is worth it.
-  std::size_t keepAt = 0;
   if (stillCount_ == 0) {
-    const std::span<const Look> looks{looks_.data(), count};
-    const KeptCompositions::Found found = kept_.find(looks, width, height);
-    if (found.count > 0) {
-      SDL_SetTextureBlendMode(found.texture, SDL_BLENDMODE_NONE);
-      SDL_RenderCopy(renderer_, found.texture, nullptr, nullptr);
-      stillCount_ = found.count;
-    } else {
-      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-      SDL_RenderClear(renderer_);
-      keepAt = kept_.worthKeeping(looks);
-    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  } else if (still_ != own_) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetTextureBlendMode(still_.get(), SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, still_.get(), nullptr, nullptr);
   }
+  still_ = own_;
   SDL_RenderSetClipRect(renderer_, &clip);
   composing_ = true;
   for (std::size_t i = stillCount_; i < count; ++i) {
     paintLeaf(looks_[i]);
-    if (i + 1 == keepAt)
-      kept_.keep(renderer_, still_.get(), {looks_.data(), keepAt}, width, height);
+    if (i + 1 == keepAt) kept_.keep(renderer_, own_.get(), {looks_.data(), keepAt}, width, height);
   }
   composing_ = false;
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, &clip);
   stillCount_ = count;
+}
+
+// The frame shows exactly the picture a screen's entry was composed into ahead: one copy over
+// the whole window. What is composed for the frames after it stays as it was, so a press that
+// changes a leaf low in it still redraws just that leaf's place.
+bool Painter::copyEntered() {
+  if (!composes_ || stillCount_ >= leaves_) return false;
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  SDL_Texture* entered = kept_.entered({looks_.data(), leaves_}, width, height);
+  if (entered == nullptr) return false;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetTextureBlendMode(entered, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_, entered, nullptr, nullptr);
+  return true;
 }
 
 // A black rectangle over the whole content area, as the fade between screens is.
@@ -371,8 +400,15 @@ bool Painter::drawStillFaded(std::size_t count, Uint8 alpha, bool fromWindow) {
   return true;
 }
 
-// The still layers' pixels, read back from their composition.
+// The still layers' pixels, read back from their composition, or ahead (readAhead) when they were.
 bool Painter::readStill() {
+  if (aheadRead_ && aheadWidth_ == stillWidth_ && aheadHeight_ == stillHeight_ &&
+      aheadLooks_.size() == stillCount_ && beginsWith({looks_.data(), leaves_}, aheadLooks_)) {
+    std::swap(stillPixels_, aheadPixels_);
+    aheadRead_ = false;
+    fadeWidth_ = stillWidth_, fadeHeight_ = stillHeight_;
+    return stillRead_ = true;
+  }
   const std::size_t row = static_cast<std::size_t>(stillWidth_) * 4;
   SDL_Rect clip;
   SDL_RenderGetClipRect(renderer_, &clip);

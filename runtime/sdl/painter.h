@@ -51,11 +51,13 @@ class Painter {
     roundRects_.clear();
     rings_.clear();
     still_.reset();
+    own_.reset();
     stillCount_ = 0;
     lastSame_ = 0;
     kept_.clear();
     faded_.reset();
     stillRead_ = false;
+    aheadRead_ = false;
     shows_ = false;
   }
 
@@ -74,6 +76,17 @@ class Painter {
   bool composeAhead(Owned<SDL_Texture>& composed, const Look& look);
   // `composed` shows `looks`, which now start a frame from it instead of being composed.
   void keepAhead(Owned<SDL_Texture> composed, std::span<const Look> looks);
+  // Reads rows [row, row + rows) of the kept composition of exactly `looks` back, for the fade
+  // that will bring them in (its frames darken those pixels); the row to read next (the height:
+  // all read), or -1 when it is not kept.
+  int readAhead(std::span<const Look> looks, int row, int rows);
+  bool readAheadFor(std::span<const Look> looks) const;  // all of it read back
+  // Begins `composed` as a copy of the kept composition of exactly `still`, for the leaves a
+  // screen adds once entered to be painted over (composeAhead); false when none is kept.
+  bool beginEnteredAhead(Owned<SDL_Texture>& composed, std::span<const Look> still);
+  // `composed` shows `looks`: the frame that shows just them copies it.
+  void keepEnteredAhead(Owned<SDL_Texture> composed, std::span<const Look> looks);
+  bool enteredAhead(std::span<const Look> looks) const;
   void rasteriseAhead(const Text& text);  // and its outline, as a frame draws them
   const KeptCompositions& kept() const { return kept_; }
 
@@ -112,6 +125,7 @@ class Painter {
   TextPlace placeText(const Text& text, float ox, float oy);
   std::size_t unchanged();  // how many leaves from the bottom look as on the last frame
   void bakeUpTo(std::size_t count);
+  bool copyEntered();  // the frame is a screen's entered picture composed ahead: copied whole
   bool fadesToBlack(const Look& look, Uint8& alpha) const;
   // The first `count` leaves darkened over the whole window; their pixels taken from the
   // window (`fromWindow`: it shows them and nothing else) or else from their composition.
@@ -150,7 +164,9 @@ class Painter {
   std::vector<Look> looks_, lastLooks_;      // this frame's leaves bottom-up, and the last frame's
   std::size_t leaves_ = 0, lastLeaves_ = 0;  // how many of each are in use
   Viewport lastView_;
-  Owned<SDL_Texture> still_;  // the first stillCount_ leaves, composed
+  // The first stillCount_ leaves, composed: a kept composition as it is, or own_, which more
+  // leaves are drawn into.
+  SharedTexture still_, own_;
   std::size_t stillCount_ = 0;
   KeptCompositions kept_;     // of earlier visits' still layers
   std::size_t lastSame_ = 0;  // how many leaves the last frame found unchanged
@@ -165,6 +181,12 @@ class Painter {
   std::size_t fadeCount_ = 0;
   int fadeWidth_ = 0, fadeHeight_ = 0;
   Owned<SDL_Texture> faded_;
+  // A coming screen's still layers read back ahead (readAhead), taken for stillPixels_ by the
+  // fade that brings them in.
+  std::vector<Uint8> aheadPixels_;
+  std::vector<Look> aheadLooks_;
+  bool aheadRead_ = false;
+  int aheadWidth_ = 0, aheadHeight_ = 0;
   // What the window's pixels show: the last frame whole, drawn into this surface. bounds_ hold
   // the extent of each leaf (w < 0: not measured, as on a GPU).
   bool shows_ = false;

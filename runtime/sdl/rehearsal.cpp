@@ -79,19 +79,63 @@ Rehearsal::Step Rehearsal::stepPicture() {
 
 void Rehearsal::begin() {
   composed_.reset();
+  entered_.reset();
   composedCount_ = 0;
+  readRow_ = 0;
+  enteredDone_ = 0;
   textsDone_ = 0;
   loads_ = 0;
   looks_.clear();
+  enteredLooks_.clear();
   texts_.clear();
   // Only where still layers are composed at all: a GPU blends them every frame for next to
   // nothing.
   if (screen_.still && painter_.composesStill()) {
     Painter::looksAhead(*screen_.still, looks_);
-    if (painter_.keptAhead(looks_)) looks_.clear();  // kept from a visit before
+    composeStill_ = !painter_.keptAhead(looks_);
+    if (screen_.entered && !looks_.empty()) {
+      Painter::looksAhead(*screen_.entered, enteredLooks_);
+      if (!enteredLooks_.empty())
+        enteredLooks_.insert(enteredLooks_.begin(), looks_.begin(), looks_.end());
+      if (painter_.enteredAhead(enteredLooks_)) enteredLooks_.clear();  // composed already
+    }
   }
   if (screen_.entered) collectTexts(*screen_.entered, texts_);
   stage_ = Stage::LoadStill;
+}
+
+Rehearsal::Step Rehearsal::readBack() {
+  // A band at a time: the whole window at once would take a step longer than most.
+  constexpr int kRows = 480;
+  if (!screen_.fadesIn || looks_.empty() || painter_.readAheadFor(looks_)) {
+    stage_ = Stage::Texts;
+    return step();
+  }
+  readRow_ = painter_.readAhead(looks_, readRow_, kRows);
+  ++steps_;
+  if (readRow_ < 0 || painter_.readAheadFor(looks_)) stage_ = Stage::Texts;
+  return Step::Worked;
+}
+
+Rehearsal::Step Rehearsal::composeEntered() {
+  const auto done = [this] {
+    entered_.reset();
+    stage_ = Stage::Done;
+    return Step::Done;
+  };
+  if (enteredLooks_.size() <= looks_.size()) return done();
+  if (!entered_) {
+    if (!painter_.beginEnteredAhead(entered_, looks_)) return done();
+    enteredDone_ = looks_.size();
+  } else if (enteredDone_ < enteredLooks_.size()) {
+    if (!painter_.composeAhead(entered_, enteredLooks_[enteredDone_])) return done();
+    ++enteredDone_;
+  } else {
+    painter_.keepEnteredAhead(std::move(entered_), enteredLooks_);
+    return done();
+  }
+  ++steps_;
+  return Step::Worked;
 }
 
 Rehearsal::Step Rehearsal::loadFrom(const std::shared_ptr<const Group>& group, Stage next) {
@@ -115,15 +159,16 @@ Rehearsal::Step Rehearsal::step() {
   if (!pictureLooked_) return stepPicture();
   switch (stage_) {
     case Stage::LoadStill:
-      if (looks_.empty()) {
-        stage_ = Stage::Texts;
+      if (!composeStill_ || looks_.empty()) {
+        stage_ = Stage::ReadBack;
         return step();
       }
       return loadFrom(screen_.still, Stage::Compose);
     case Stage::Compose:
       if (composedCount_ < looks_.size()) {
         if (!painter_.composeAhead(composed_, looks_[composedCount_])) {
-          stage_ = Stage::Texts;  // composed by its first frames, then
+          looks_.clear();  // composed by its first frames, then
+          stage_ = Stage::Texts;
           return Step::Worked;
         }
         ++composedCount_;
@@ -131,8 +176,10 @@ Rehearsal::Step Rehearsal::step() {
         return Step::Worked;
       }
       painter_.keepAhead(std::move(composed_), looks_);
-      stage_ = Stage::Texts;
+      stage_ = Stage::ReadBack;
       return step();
+    case Stage::ReadBack:
+      return readBack();
     case Stage::Texts:
       if (textsDone_ < texts_.size()) {
         painter_.rasteriseAhead(*texts_[textsDone_++]);
@@ -142,7 +189,9 @@ Rehearsal::Step Rehearsal::step() {
       stage_ = Stage::LoadEntered;
       return step();
     case Stage::LoadEntered:
-      return loadFrom(screen_.entered, Stage::Done);
+      return loadFrom(screen_.entered, Stage::ComposeEntered);
+    case Stage::ComposeEntered:
+      return composeEntered();
     case Stage::Done:
       break;
   }

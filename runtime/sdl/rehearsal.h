@@ -1,8 +1,9 @@
 // A screen made ready while the picture stands still, in short steps so that input never waits
 // on more than one; its first frames then copy what they would have drawn:
 // - the screen still to come (the engine's coming screen): its pictures loaded, its bottom
-//   layers composed and kept (kept_compositions.h), its texts rasterised (text_renderer.h),
-//   fonts opened with them;
+//   layers composed and kept (kept_compositions.h) and, when a fade brings it in, read back for
+//   that fade's frames; its texts rasterised (text_renderer.h), fonts opened with them; and the
+//   whole picture it shows once entered composed, for that frame to copy;
 // - the picture on show, when its bottom layers were never composed (a screen shown and left
 //   still since): composed and kept, so the frame a touch changes begins from them.
 // Nothing of it shows, and nothing else changes: it only fills caches that frames fill anyway.
@@ -38,10 +39,12 @@ class Rehearsal {
   unsigned steps() const { return steps_; }  // pieces of work done, over every screen
 
  private:
-  enum class Stage { LoadStill, Compose, Texts, LoadEntered, Done };
+  enum class Stage { LoadStill, Compose, ReadBack, Texts, LoadEntered, ComposeEntered, Done };
   void begin();
   Step stepPicture();
   Step loadFrom(const std::shared_ptr<const Group>& group, Stage next);
+  Step readBack();
+  Step composeEntered();
 
   Painter& painter_;
   ImageCache& images_;
@@ -50,9 +53,14 @@ class Rehearsal {
   // The coming screen.
   ComingScreen screen_;  // its nodes live as long as they are worked on
   Stage stage_ = Stage::Done;
-  std::vector<Look> looks_;  // of its still layers
+  std::vector<Look> looks_;    // of its still layers
+  bool composeStill_ = false;  // else kept from a visit before
   std::size_t composedCount_ = 0;
   Owned<SDL_Texture> composed_;
+  int readRow_ = 0;
+  std::vector<Look> enteredLooks_;  // the still ones, then those its entry adds
+  std::size_t enteredDone_ = 0;
+  Owned<SDL_Texture> entered_;
   std::vector<const Text*> texts_;
   std::size_t textsDone_ = 0;
   std::size_t loads_ = 0;  // a picture that will not load is not tried forever
