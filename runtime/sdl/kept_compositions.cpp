@@ -104,8 +104,55 @@ void KeptCompositions::keepEntered(Owned<SDL_Texture> composed, std::span<const 
   entered_.used = ++clock_;
 }
 
-SDL_Texture* KeptCompositions::entered(std::span<const Look> looks, int width, int height) const {
-  return shows(entered_, looks, width, height) ? entered_.texture.get() : nullptr;
+SDL_Texture* KeptCompositions::entered(std::span<const Look> looks, int width, int height,
+                                       bool use) {
+  if (!shows(entered_, looks, width, height)) return nullptr;
+  if (use) ++found_;
+  return entered_.texture.get();
+}
+
+int KeptCompositions::readBack(SDL_Renderer* renderer, std::span<const Look> looks, int width,
+                               int height, int row, int rows) {
+  SDL_Texture* kept = holding(looks, width, height);
+  if (kept == nullptr || row < 0 || row >= height || rows <= 0) return -1;
+  const std::size_t pitch = static_cast<std::size_t>(width) * 4;
+  if (row == 0) {
+    pixelsRead_ = false;
+    pixelLooks_.assign(looks.begin(), looks.end());
+    pixelWidth_ = width, pixelHeight_ = height;
+    pixels_.resize(pitch * static_cast<std::size_t>(height));
+  } else if (pixelsRead_ || pixelWidth_ != width || pixelHeight_ != height ||
+             pixelLooks_.size() != looks.size() || !beginsWith(looks, pixelLooks_)) {
+    return -1;  // begun for another
+  }
+  const SDL_Rect band{0, row, width, std::min(rows, height - row)};
+  SDL_Texture* target = SDL_GetRenderTarget(renderer);
+  SDL_Rect clip;
+  const bool clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
+  SDL_RenderGetClipRect(renderer, &clip);
+  const bool read = SDL_SetRenderTarget(renderer, kept) == 0 &&
+                    SDL_RenderReadPixels(renderer, &band, SDL_PIXELFORMAT_RGB888,
+                                         pixels_.data() + pitch * static_cast<std::size_t>(row),
+                                         static_cast<int>(pitch)) == 0;
+  SDL_SetRenderTarget(renderer, target);
+  SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+  if (!read) return -1;
+  pixelsRead_ = band.y + band.h == height;
+  return band.y + band.h;
+}
+
+bool KeptCompositions::readBackAll(std::span<const Look> looks, int width, int height) const {
+  return pixelsRead_ && pixelWidth_ == width && pixelHeight_ == height &&
+         pixelLooks_.size() == looks.size() && beginsWith(looks, pixelLooks_);
+}
+
+bool KeptCompositions::takePixels(std::span<const Look> looks, int width, int height,
+                                  std::vector<Uint8>& pixels) {
+  if (!readBackAll(looks, width, height)) return false;
+  pixels.swap(pixels_);
+  pixelsRead_ = false;
+  ++found_;
+  return true;
 }
 
 // The one that shares layers with `looks` gives way (it keeps too much); else a free one, else

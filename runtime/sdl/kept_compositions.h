@@ -50,13 +50,23 @@ class KeptCompositions {
   // The picture a screen still to come shows once entered, `looks` from the bottom up; it
   // replaces the last one.
   void keepEntered(Owned<SDL_Texture> composed, std::span<const Look> looks, int width, int height);
-  // The entered picture when it shows exactly `looks`, or null.
-  SDL_Texture* entered(std::span<const Look> looks, int width, int height) const;
+  // The entered picture when it shows exactly `looks`, or null; `use` counts it as found.
+  SDL_Texture* entered(std::span<const Look> looks, int width, int height, bool use);
   void dropEntered() { entered_ = {}; }
+
+  // Reads rows [row, row + rows) of the composition of exactly `looks` back, for a fade that
+  // will darken them; the row to read next (`height`: all read), or -1 when it is not kept.
+  int readBack(SDL_Renderer* renderer, std::span<const Look> looks, int width, int height, int row,
+               int rows);
+  bool readBackAll(std::span<const Look> looks, int width, int height) const;
+  // The pixels read back for exactly `looks` (RGB888, `width` a row), swapped into `pixels`,
+  // whose old contents become the buffer read into next; false when they are not all read.
+  bool takePixels(std::span<const Look> looks, int width, int height, std::vector<Uint8>& pixels);
 
   void clear() {
     kept_.clear();
     dropEntered();
+    pixelsRead_ = false;
   }
   std::size_t size() const { return kept_.size(); }  // the entered picture left out
   std::uint64_t found() const { return found_; }     // how many finds found one
@@ -77,6 +87,10 @@ class KeptCompositions {
 
   std::vector<Kept> kept_;
   Kept entered_;
+  std::vector<Uint8> pixels_;
+  std::vector<Look> pixelLooks_;
+  int pixelWidth_ = 0, pixelHeight_ = 0;
+  bool pixelsRead_ = false;
   std::uint64_t clock_ = 0;
   std::uint64_t found_ = 0;
 };

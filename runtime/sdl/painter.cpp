@@ -331,7 +331,7 @@ bool Painter::copyEntered() {
   if (!composes_ || stillCount_ >= leaves_) return false;
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
-  SDL_Texture* entered = kept_.entered({looks_.data(), leaves_}, width, height);
+  SDL_Texture* entered = kept_.entered({looks_.data(), leaves_}, width, height, true);
   if (entered == nullptr) return false;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetTextureBlendMode(entered, SDL_BLENDMODE_NONE);
@@ -402,10 +402,7 @@ bool Painter::drawStillFaded(std::size_t count, Uint8 alpha, bool fromWindow) {
 
 // The still layers' pixels, read back from their composition, or ahead (readAhead) when they were.
 bool Painter::readStill() {
-  if (aheadRead_ && aheadWidth_ == stillWidth_ && aheadHeight_ == stillHeight_ &&
-      aheadLooks_.size() == stillCount_ && beginsWith({looks_.data(), leaves_}, aheadLooks_)) {
-    std::swap(stillPixels_, aheadPixels_);
-    aheadRead_ = false;
+  if (kept_.takePixels({looks_.data(), stillCount_}, stillWidth_, stillHeight_, stillPixels_)) {
     fadeWidth_ = stillWidth_, fadeHeight_ = stillHeight_;
     return stillRead_ = true;
   }

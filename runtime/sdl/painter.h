@@ -57,7 +57,6 @@ class Painter {
     kept_.clear();
     faded_.reset();
     stillRead_ = false;
-    aheadRead_ = false;
     shows_ = false;
   }
 
@@ -86,7 +85,7 @@ class Painter {
   bool beginEnteredAhead(Owned<SDL_Texture>& composed, std::span<const Look> still);
   // `composed` shows `looks`: the frame that shows just them copies it.
   void keepEnteredAhead(Owned<SDL_Texture> composed, std::span<const Look> looks);
-  bool enteredAhead(std::span<const Look> looks) const;
+  bool enteredAhead(std::span<const Look> looks);
   void rasteriseAhead(const Text& text);  // and its outline, as a frame draws them
   const KeptCompositions& kept() const { return kept_; }
 
@@ -181,12 +180,6 @@ class Painter {
   std::size_t fadeCount_ = 0;
   int fadeWidth_ = 0, fadeHeight_ = 0;
   Owned<SDL_Texture> faded_;
-  // A coming screen's still layers read back ahead (readAhead), taken for stillPixels_ by the
-  // fade that brings them in.
-  std::vector<Uint8> aheadPixels_;
-  std::vector<Look> aheadLooks_;
-  bool aheadRead_ = false;
-  int aheadWidth_ = 0, aheadHeight_ = 0;
   // What the window's pixels show: the last frame whole, drawn into this surface. bounds_ hold
   // the extent of each leaf (w < 0: not measured, as on a GPU).
   bool shows_ = false;

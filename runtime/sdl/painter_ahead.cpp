@@ -90,41 +90,13 @@ void Painter::keepAhead(Owned<SDL_Texture> composed, std::span<const Look> looks
 int Painter::readAhead(std::span<const Look> looks, int row, int rows) {
   int height = 0;
   const int width = outputSize(renderer_, height);
-  SDL_Texture* kept = kept_.holding(looks, width, height);
-  if (kept == nullptr || row < 0 || row >= height || rows <= 0) return -1;
-  const std::size_t pitch = static_cast<std::size_t>(width) * 4;
-  if (row == 0) {
-    aheadRead_ = false;
-    aheadLooks_.assign(looks.begin(), looks.end());
-    aheadWidth_ = width, aheadHeight_ = height;
-    aheadPixels_.resize(pitch * static_cast<std::size_t>(height));
-  } else if (aheadRead_ || aheadWidth_ != width || aheadHeight_ != height ||
-             aheadLooks_.size() != looks.size() || !beginsWith(looks, aheadLooks_)) {
-    return -1;  // begun for another
-  }
-  const SDL_Rect band{0, row, width, std::min(rows, height - row)};
-  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-  SDL_Rect clip;
-  const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
-  SDL_RenderGetClipRect(renderer_, &clip);
-  const bool read =
-      SDL_SetRenderTarget(renderer_, kept) == 0 &&
-      SDL_RenderReadPixels(renderer_, &band, SDL_PIXELFORMAT_RGB888,
-                           aheadPixels_.data() + pitch * static_cast<std::size_t>(row),
-                           static_cast<int>(pitch)) == 0;
-  SDL_SetRenderTarget(renderer_, target);
-  SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
-  if (!read) return -1;
-  const int next = band.y + band.h;
-  aheadRead_ = next == height;
-  return next;
+  return kept_.readBack(renderer_, looks, width, height, row, rows);
 }
 
 bool Painter::readAheadFor(std::span<const Look> looks) const {
   int height = 0;
   const int width = outputSize(renderer_, height);
-  return aheadRead_ && aheadWidth_ == width && aheadHeight_ == height &&
-         aheadLooks_.size() == looks.size() && beginsWith(looks, aheadLooks_);
+  return kept_.readBackAll(looks, width, height);
 }
 
 bool Painter::beginEnteredAhead(Owned<SDL_Texture>& composed, std::span<const Look> still) {
@@ -152,10 +124,10 @@ void Painter::keepEnteredAhead(Owned<SDL_Texture> composed, std::span<const Look
   kept_.keepEntered(std::move(composed), looks, width, height);
 }
 
-bool Painter::enteredAhead(std::span<const Look> looks) const {
+bool Painter::enteredAhead(std::span<const Look> looks) {
   int height = 0;
   const int width = outputSize(renderer_, height);
-  return kept_.entered(looks, width, height) != nullptr;
+  return kept_.entered(looks, width, height, false) != nullptr;
 }
 
 void Painter::rasteriseAhead(const Text& text) {

@@ -1,6 +1,7 @@
 // The screen a screen hands the engine as the one most likely to come next: its still part is
-// exactly what that screen's first frames show, its entered texts the ones its entry adds, and
-// building it changes nothing (no screen made, no line written, nothing drawn at random).
+// exactly what that screen's first frames show, its entered part what its entry adds, placed as
+// the entry places it, and building it changes nothing (no screen made, no line written, nothing
+// drawn at random).
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,16 +14,14 @@
 namespace kestrand::testing {
 namespace {
 
-// Every leaf as it looks, bottom-up, its place included; texts without their place or scale
-// when `textPlaces` is false (a screen places and shrinks them by their measured size).
-std::vector<std::string> looksOf(const rt::Group& group, bool textPlaces = true, float ox = 0,
-                                 float oy = 0) {
+// Every leaf as it looks, bottom-up, its place included.
+std::vector<std::string> looksOf(const rt::Group& group, float ox = 0, float oy = 0) {
   std::vector<std::string> out;
   for (const auto& child : group.children()) {
     const rt::Node& n = *child;
     if (n.discarded()) continue;
     if (n.kind() == rt::Node::Kind::Group) {
-      for (auto& s : looksOf(static_cast<const rt::Group&>(n), textPlaces, ox + n.x, oy + n.y)) {
+      for (auto& s : looksOf(static_cast<const rt::Group&>(n), ox + n.x, oy + n.y)) {
         out.push_back(std::move(s));
       }
       continue;
@@ -31,10 +30,8 @@ std::vector<std::string> looksOf(const rt::Group& group, bool textPlaces = true,
     const bool text = n.kind() == rt::Node::Kind::Text;
     s << static_cast<int>(n.kind()) << " a" << n.alpha << " v" << n.visible << " c" << n.color.r
       << "," << n.color.g << "," << n.color.b << "," << n.color.a << " " << n.width << "x"
-      << n.height;
-    if (!text || textPlaces) {
-      s << " at " << ox + n.x << "," << oy + n.y << " scale " << n.scaleX << "," << n.scaleY;
-    }
+      << n.height << " at " << ox + n.x << "," << oy + n.y << " scale " << n.scaleX << ","
+      << n.scaleY;
     if (n.kind() == rt::Node::Kind::Image) {
       const auto& image = static_cast<const rt::Image&>(n);
       s << " " << image.file << " fit" << static_cast<int>(image.fit) << " pre" << image.preload;
@@ -60,16 +57,15 @@ std::vector<std::string> slice(const std::vector<std::string>& all, std::size_t 
 class ComingScreensTest : public QuizFixture {
  protected:
   // The current screen's leaves.
-  std::vector<std::string> shown(bool textPlaces = true) {
-    return looksOf(engine.screens().current()->view(), textPlaces);
-  }
+  std::vector<std::string> shown() { return looksOf(engine.screens().current()->view()); }
   // Checks `coming` against the question on show: its still part the first leaves as placed,
   // its entered part the rest.
   void expectShowsQuestion(const rt::ComingScreen& coming) {
     ASSERT_TRUE(coming.still && coming.entered);
     const auto still = looksOf(*coming.still);
     EXPECT_EQ(still, slice(shown(), 0, still.size()));
-    EXPECT_EQ(looksOf(*coming.entered, false), slice(shown(false), still.size(), 1000));
+    EXPECT_EQ(looksOf(*coming.entered), slice(shown(), still.size(), 1000));
+    EXPECT_TRUE(coming.fadesIn);
   }
 };
 
@@ -106,8 +102,9 @@ TEST_F(ComingScreensTest, AComingResultsVisitShowsTheCheerAndScoreItWillShow) {
 
   const auto still = looksOf(*coming.still);
   EXPECT_EQ(still, slice(shown(), 0, still.size()));
-  // The cheer and the score above the Next button, as rasterised (a visit shrinks a wide cheer).
-  EXPECT_EQ(looksOf(*coming.entered, false), slice(shown(false), still.size(), still.size() + 2));
+  // The cheer, shrunk as the visit shrinks it, and the score, under the sliding Next button.
+  EXPECT_EQ(looksOf(*coming.entered), slice(shown(), still.size(), still.size() + 2));
+  EXPECT_FALSE(coming.fadesIn);
 }
 
 TEST_F(ComingScreensTest, BuildingAComingScreenChangesNothing) {

@@ -1,6 +1,7 @@
 // A coming screen made ready while the current one is still: its first frames find its bottom
-// layers composed and its texts rasterised, and show exactly what drawing them anew would; the
-// work waits while input arrives or the picture changes, and what it keeps stays bounded.
+// layers composed and read back for its fade, its texts rasterised and its entered picture
+// composed, and show exactly what drawing them anew would, also when the screen comes otherwise;
+// the work waits while input arrives or the picture changes, and what it keeps stays bounded.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,8 +22,10 @@ using rt::Engine;
 using rt::sdl::Frame;
 using rt::sdl::Platform;
 
-std::unique_ptr<Platform> openPlatform(const fs::path& assets) {
-  auto platform = testing_support::openHeadless(240, 320, assets, {{"arial", "Liberation Sans"}});
+// Tall enough to be read back in more than one band of rows.
+std::unique_ptr<Platform> openPlatform(const fs::path& assets, int width = 240, int height = 320) {
+  auto platform =
+      testing_support::openHeadless(width, height, assets, {{"arial", "Liberation Sans"}});
   if (platform) platform->setContentSize(120, 160);  // two pixels a unit: pictures are scaled
   return platform;
 }
@@ -51,21 +54,21 @@ void addStill(rt::Group& view, int number) {
   label.wrapWidth = 50;
   label.align = rt::TextAlign::Left;
 }
-void addEntered(rt::Group& view) {
+void addEntered(rt::Group& view, const char* count = "10") {
   auto& prompt = view.addText("Which song came first?", "arial", 14, 60, 40);
   prompt.wrapWidth = 100;
   prompt.color = {0, 0, 0, 1};
   auto& answer = view.addText("The first", "arial", 13, 60, 100);
   answer.color = {1, 0, 0, 1};
   answer.outline = 1.5f;
-  view.addText("10", "arial", 10, 20, 140).color = {1, 1, 1, 1};
+  view.addText(count, "arial", 10, 20, 140).color = {1, 1, 1, 1};
 }
-rt::ComingScreen coming(int number) {
+rt::ComingScreen coming(int number, bool fadesIn = true) {
   auto still = std::make_shared<rt::Group>();
   addStill(*still, number);
   auto entered = std::make_shared<rt::Group>();
   addEntered(*entered);
-  return {std::move(still), std::move(entered)};
+  return {std::move(still), std::move(entered), fadesIn};
 }
 
 // Drawn once and then still, as a screen waiting on the player: pumped until `ms` have passed,
@@ -96,17 +99,27 @@ class SdlRehearsal : public testing::Test {
   static void TearDownTestSuite() { assets_.reset(); }
   static const fs::path& assets() { return assets_->path(); }
 
-  // The screen's first frames: the still part under a half-lifted fade curtain, then the still
-  // part with its entered texts.
-  static std::vector<Frame> firstFrames(Platform& platform, Engine& engine, rt::Group& view) {
-    addStill(view, 3);
+  // The screen's first frames: the still part under the black curtain, then under a half-lifted
+  // one, then the still part with its entered texts; `found` gets how many finds of what was
+  // kept or made ahead each frame made.
+  static std::vector<Frame> firstFrames(Platform& platform, Engine& engine, rt::Group& view,
+                                        int number = 3, const char* count = "10",
+                                        std::vector<std::uint64_t>* found = nullptr) {
+    addStill(view, number);
     auto& curtain = engine.overlays().addRoundRect(60, 80, 480, 640, 0, {0, 0, 0, 1});
-    curtain.alpha = 0.6f;
     std::vector<Frame> frames;
-    if (auto frame = platform.captureFrame(engine)) frames.push_back(*frame);
+    std::uint64_t before = platform.ahead().keptFound;
+    const auto capture = [&] {
+      if (auto frame = platform.captureFrame(engine)) frames.push_back(*frame);
+      if (found != nullptr) found->push_back(platform.ahead().keptFound - before);
+      before = platform.ahead().keptFound;
+    };
+    capture();
+    curtain.alpha = 0.6f;
+    capture();
     curtain.discard();
-    addEntered(view);
-    if (auto frame = platform.captureFrame(engine)) frames.push_back(*frame);
+    addEntered(view, count);
+    capture();
     return frames;
   }
 
@@ -114,35 +127,98 @@ class SdlRehearsal : public testing::Test {
   static inline std::unique_ptr<testing_support::TempDir> assets_;
 };
 
+// The black frame and the faded one start from the composition, the faded one darkens the
+// pixels read back ahead, and the entered frame is the entered picture; a screen that comes
+// otherwise than rehearsed uses none of what does not fit it.
 TEST_F(SdlRehearsal, FirstFramesCopyWhatWasMadeAheadAndLookAsDrawnAnew) {
-  std::vector<Frame> rehearsed;
-  {
+  struct Case {
+    const char* name;
+    int number;
+    const char* count;
+    std::vector<std::uint64_t> found;  // each frame's finds
+  };
+  const std::vector<Case> cases = {
+      {"as rehearsed", 3, "10", {1, 1, 1}},  // the composition, its pixels, the entered picture
+      {"another count", 3, "9", {1, 1, 0}},  // its entered picture does not fit
+      {"another label", 4, "10", {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Frame> rehearsed;
+    std::vector<std::uint64_t> found;
+    {
+      auto platform = openPlatform(assets(), 300, 1100);
+      ASSERT_TRUE(platform);
+      Engine engine(120, 160);
+      auto& current = engine.overlays().addRoundRect(60, 80, 120, 160, 0, {0.3f, 0.2f, 0.1f, 1});
+      ASSERT_TRUE(platform->captureFrame(engine));
+      engine.rehearse(coming(3));
+      standStill(*platform, engine, 400);
+      const Platform::Ahead ready = platform->ahead();
+      EXPECT_FALSE(ready.pending);
+      EXPECT_GT(ready.steps, 0u);
+
+      current.discard();
+      rt::Group& view = engine.overlays().addGroup();
+      rehearsed = firstFrames(*platform, engine, view, c.number, c.count, &found);
+      if (c.number == 3 && std::string(c.count) == "10") {
+        EXPECT_EQ(platform->ahead().textsMade, ready.textsMade) << "every text was rasterised";
+      }
+    }
+    EXPECT_EQ(found, c.found);
+    auto fresh = openPlatform(assets(), 300, 1100);
+    ASSERT_TRUE(fresh);
+    Engine engine(120, 160);
+    const std::vector<Frame> drawn =
+        firstFrames(*fresh, engine, engine.overlays().addGroup(), c.number, c.count);
+    ASSERT_EQ(rehearsed.size(), 3u);
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(differing(rehearsed[0], drawn[0]), 0u) << "black";
+    EXPECT_EQ(differing(rehearsed[1], drawn[1]), 0u) << "under the fade";
+    EXPECT_EQ(differing(rehearsed[2], drawn[2]), 0u) << "entered";
+  }
+}
+
+// A picture that begins with a coming screen's entered picture and shows something moving over
+// it (the results' sliding button) starts from that picture as its composed layers; the moving
+// leaf, once it has stood still and joined them, is never drawn into the picture itself, which
+// the frames after it (the leaf moved on) start from again.
+TEST_F(SdlRehearsal, APictureBeginningWithTheEnteredOneStartsFromIt) {
+  const auto frames = [&](bool rehearse, std::uint64_t& found) {
+    std::vector<Frame> out;
     auto platform = openPlatform(assets());
-    ASSERT_TRUE(platform);
+    EXPECT_TRUE(platform);
+    if (!platform) return out;
     Engine engine(120, 160);
     auto& current = engine.overlays().addRoundRect(60, 80, 120, 160, 0, {0.3f, 0.2f, 0.1f, 1});
-    ASSERT_TRUE(platform->captureFrame(engine));
-    engine.rehearse(coming(3));
-    standStill(*platform, engine, 400);
-    const Platform::Ahead ready = platform->ahead();
-    EXPECT_FALSE(ready.pending);
-    EXPECT_GT(ready.steps, 0u);
-
+    EXPECT_TRUE(platform->captureFrame(engine));
+    if (rehearse) {
+      engine.rehearse(coming(3, false));
+      standStill(*platform, engine, 400);
+    }
     current.discard();
     rt::Group& view = engine.overlays().addGroup();
-    rehearsed = firstFrames(*platform, engine, view);
-    const Platform::Ahead after = platform->ahead();
-    EXPECT_EQ(after.textsMade, ready.textsMade) << "every text was rasterised ahead";
-    EXPECT_GT(after.keptFound, ready.keptFound) << "the faded frame began from the composition";
+    addStill(view, 3);
+    addEntered(view);
+    auto& button = view.addRoundRect(20, 120, 30, 16, 5, {0.2f, 0.8f, 0.3f, 1});
+    const std::uint64_t before = platform->ahead().keptFound;
+    for (const float x : {20.0f, 50.0f, 50.0f, 50.0f, 50.0f, 90.0f, 90.0f}) {
+      button.x = x;
+      if (auto frame = platform->captureFrame(engine)) out.push_back(*frame);
+      if (out.size() == 1) found = platform->ahead().keptFound - before;
+    }
+    return out;
+  };
+  std::uint64_t rehearsedFound = 0, drawnFound = 0;
+  const std::vector<Frame> rehearsed = frames(true, rehearsedFound);
+  const std::vector<Frame> drawn = frames(false, drawnFound);
+  EXPECT_GT(rehearsedFound, 0u) << "the first frame began from the entered picture";
+  EXPECT_EQ(drawnFound, 0u);
+  ASSERT_EQ(rehearsed.size(), 7u);
+  ASSERT_EQ(drawn.size(), 7u);
+  for (std::size_t i = 0; i < rehearsed.size(); ++i) {
+    EXPECT_EQ(differing(rehearsed[i], drawn[i]), 0u) << "frame " << i;
   }
-  auto fresh = openPlatform(assets());
-  ASSERT_TRUE(fresh);
-  Engine engine(120, 160);
-  const std::vector<Frame> drawn = firstFrames(*fresh, engine, engine.overlays().addGroup());
-  ASSERT_EQ(rehearsed.size(), 2u);
-  ASSERT_EQ(drawn.size(), 2u);
-  EXPECT_EQ(differing(rehearsed[0], drawn[0]), 0u) << "under the fade";
-  EXPECT_EQ(differing(rehearsed[1], drawn[1]), 0u) << "entered";
 }
 
 // A picture drawn once and then left still (a title screen waiting for Start) has its bottom
