@@ -32,6 +32,16 @@ KeptCompositions::Found KeptCompositions::find(std::span<const Look> looks, int 
   if (best == nullptr) return {};
   best->used = ++clock_;
   ++found_;
+  // The entered picture holds a kept composition's layers: that one is in use as well, and is
+  // what a change to the entered layers goes back to.
+  if (best == &entered_) {
+    for (Kept& kept : kept_) {
+      if (kept.looks.size() <= looks.size() &&
+          shows(kept, looks.first(kept.looks.size()), width, height)) {
+        kept.used = clock_;
+      }
+    }
+  }
   return {best->texture, best->looks.size()};
 }
 

@@ -277,6 +277,69 @@ TEST_F(SdlRehearsal, WaitsWhileInputArrivesOrThePictureChanges) {
   }
 }
 
+// While a picture shows the entered one, the composition that picture was built on stays kept
+// when another screen's is made: a change to an entered leaf goes back to it rather than
+// composing everything anew.
+TEST_F(SdlRehearsal, TheCompositionUnderAnEnteredPictureInUseStaysKept) {
+  // A card screen shares no layer with the rehearsed one.
+  const auto card = [](rt::Group& view, float hue) {
+    view.addRoundRect(60, 80, 120, 160, 0, {hue, 0.3f, 0.5f, 1});
+    view.addImage("stage.png", 60, 80, 60, 80);
+  };
+  const auto comingCard = [&](float hue) {
+    auto still = std::make_shared<rt::Group>();
+    card(*still, hue);
+    return rt::ComingScreen{std::move(still), nullptr, false};
+  };
+  auto platform = openPlatform(assets());
+  ASSERT_TRUE(platform);
+  Engine engine(120, 160);
+  rt::Group* view = &engine.overlays().addGroup();
+  view->addRoundRect(60, 80, 120, 160, 0, {0.3f, 0.2f, 0.1f, 1});
+  ASSERT_TRUE(platform->captureFrame(engine));
+  engine.rehearse(comingCard(0.2f));
+  standStill(*platform, engine, 300);
+  engine.rehearse(coming(3, false));
+  standStill(*platform, engine, 300);
+  ASSERT_EQ(platform->ahead().kept, 2u);
+
+  const auto show = [&](const std::function<void(rt::Group&)>& add) {
+    view->discard();
+    view = &engine.overlays().addGroup();
+    add(*view);
+    return platform->captureFrame(engine);
+  };
+  ASSERT_TRUE(show([&](rt::Group& v) { card(v, 0.2f); }));  // the card used last
+  rt::Text* count = nullptr;
+  const auto entered = [&](rt::Group& v) {
+    addStill(v, 3);
+    addEntered(v);
+    count = static_cast<rt::Text*>(v.children().back().get());
+    v.addRoundRect(20, 120, 30, 16, 5, {0.2f, 0.8f, 0.3f, 1});
+  };
+  const std::uint64_t before = platform->ahead().keptFound;
+  ASSERT_TRUE(show(entered));
+  EXPECT_GT(platform->ahead().keptFound, before) << "the entered picture";
+  engine.rehearse(comingCard(0.7f));
+  standStill(*platform, engine, 300);
+
+  const std::uint64_t found = platform->ahead().keptFound;
+  count->text = "9";
+  const auto changed = platform->captureFrame(engine);
+  ASSERT_TRUE(changed);
+  EXPECT_GT(platform->ahead().keptFound, found) << "the still layers under the entered ones";
+
+  platform.reset();
+  auto fresh = openPlatform(assets());
+  ASSERT_TRUE(fresh);
+  Engine again(120, 160);
+  entered(again.overlays().addGroup());
+  count->text = "9";
+  const auto drawn = fresh->captureFrame(again);
+  ASSERT_TRUE(drawn);
+  EXPECT_EQ(differing(*changed, *drawn), 0u);
+}
+
 // Screens rehearsed one after another keep at most two compositions; one kept already is not
 // composed again, only its texts looked up.
 TEST_F(SdlRehearsal, KeepsFewCompositionsAndComposesAKeptOneOnce) {
