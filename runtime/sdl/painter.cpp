@@ -219,7 +219,7 @@ bool Painter::fadesFromWindow(std::size_t same, std::size_t count, WindowFade& f
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     const KeptCompositions::Found found =
         kept_.find({looks_.data(), std::min(same, count)}, width, height);
-    fade = {found.texture, found.count, width, height, {}};
+    fade = {found.texture.get(), found.count, width, height, {}};
   }
   // With nothing composed, only a picture unchanged under the curtain.
   return changedRegion(fade.count, count, fade.dirty) &&
