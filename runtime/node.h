@@ -31,6 +31,9 @@ class Node : public std::enable_shared_from_this<Node> {
   float x = 0, y = 0;
   float width = 0, height = 0;
   float scaleX = 1, scaleY = 1;
+  // How much larger a press draws it (a button that grows when touched; 1: a press leaves its
+  // size), so that a backend can make its pressed look ready ahead.
+  float pressedScale = 1;
   float alpha = 1;
   bool visible = true;
   Color color;       // image tint, text colour, rectangle fill

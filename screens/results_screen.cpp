@@ -95,6 +95,7 @@ class ResultsScreen final : public GameScreen {
     auto& next =
         visit.addImage("next1.png", -400 + kNextWidth / 2, nextY(), kNextWidth, kNextHeight);
     next.name = "nextButton";
+    next.pressedScale = kPressGrowth;
     next.enabled = false;
     rt::Ref<rt::Image> nextRef(next);
     visit.tap(next, {.press = grow, .release = [this, nextRef] {

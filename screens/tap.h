@@ -22,9 +22,10 @@ struct Tap {
 void setTap(Game& game, const rt::Group& owner, rt::Node& control, Tap tap);
 // The pressed look of Start and Next. NOTE: it grows by a fifth on every touch-down and never
 // shrinks back, so a button touched twice stays bigger still.
+inline constexpr float kPressGrowth = 1.2f;
 inline void grow(rt::Node& button) {
-  button.scaleX *= 1.2f;
-  button.scaleY *= 1.2f;
+  button.scaleX *= kPressGrowth;
+  button.scaleY *= kPressGrowth;
 }
 
 // Runs `action` in `ms` unless `owner` has been discarded by then.

@@ -50,6 +50,7 @@ class TitleScreen final : public GameScreen {
 
     auto& start = view().addImage("start.png", w / 2, h - 330, 400, 100);
     start.name = "start";
+    start.pressedScale = kPressGrowth;
     tap(start, {.press = grow, .release = [this] { game_.engine.screens().goTo("ques1", {200}); }});
 
     auto& review = view().addImage("review-button.png", w / 2, h - 200, 350, 70);

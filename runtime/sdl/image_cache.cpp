@@ -416,6 +416,15 @@ bool ImageCache::has(std::string_view name, bool highRes) const {
   return first_[highRes ? 1 : 0].contains(name);
 }
 
+bool ImageCache::ready(std::string_view name, bool highRes, int width, int height) const {
+  const int variant = highRes ? 1 : 0;
+  const auto it = first_[variant].find(name);
+  if (it == first_[variant].end()) return false;
+  const LoadedImage& image = *it->second;
+  return !image.reduced || (image.width == width && image.height == height) ||
+         full_[variant].contains(name);
+}
+
 const LoadedImage& ImageCache::get(std::string_view name, bool highRes, int width, int height) {
   const int variant = highRes ? 1 : 0;
   auto it = first_[variant].find(name);
@@ -484,6 +493,7 @@ void ImageCache::load(std::span<const ImageRequest> requests, bool highRes, bool
   for (const Decoded* job : fresh) files.push_back(job->file);
   web::decodeInBrowser(files);
 #endif
+  decoded_ += fresh.size();
   sideBySide(fresh, [](Decoded* job) { decode(*job, false); });
   for (Decoded& job : jobs) {  // the renderer is for this thread alone
     makeTexture(job);

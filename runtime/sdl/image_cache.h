@@ -4,6 +4,7 @@
 // at another size later, the file is decoded once more at its full size.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -49,6 +50,9 @@ class ImageCache {
   // image, then remembered as such.
   const LoadedImage& get(std::string_view name, bool highRes, int width, int height);
   bool has(std::string_view name, bool highRes) const;
+  // Whether get() would find it without decoding: loaded, and at its full size too when it was
+  // reduced for another size than width x height.
+  bool ready(std::string_view name, bool highRes, int width, int height) const;
   // Decodes the images not loaded yet side by side: decoding is most of the start-up time.
   void loadAll(std::span<const ImageRequest> requests, bool highRes);
   // Decodes these files on threads of their own, so the frame that first draws them finds them
@@ -62,7 +66,8 @@ class ImageCache {
   // ahead and not taken by the end of the frame that loaded them are dropped.
   Owned<SDL_Texture> takePrepared(SDL_Texture* source, int width, int height);
   void dropPrepared() { prepared_.clear(); }
-  void clear();  // the renderer lost its textures
+  std::uint64_t decoded() const { return decoded_; }  // files decoded on this thread, so far
+  void clear();                                       // the renderer lost its textures
   ~ImageCache();
   ImageCache(const ImageCache&) = delete;
   ImageCache& operator=(const ImageCache&) = delete;
@@ -106,6 +111,7 @@ class ImageCache {
   std::vector<Prepared> prepared_;
   struct Warming;
   std::unique_ptr<Warming> warming_;
+  std::uint64_t decoded_ = 0;
 };
 
 }  // namespace rt::sdl

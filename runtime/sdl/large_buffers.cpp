@@ -59,6 +59,12 @@ void SDLCALL release(void* block) {
 }  // namespace
 #endif
 
+void adviseLargeBuffer([[maybe_unused]] void* block, [[maybe_unused]] std::size_t size) {
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
+  if (block != nullptr && size >= kLarge) adviseHugePages(block, size);
+#endif
+}
+
 void mapLargeBuffersOnTheirOwn() {
 #if defined(__GLIBC__)
   // glibc would otherwise start keeping such buffers in its heap once one has been freed, and

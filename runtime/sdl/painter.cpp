@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "runtime/sdl/darken.h"
 #include "runtime/sdl/shown_leaves.h"
@@ -148,12 +149,22 @@ bool Painter::windowKept() {
   const bool kept = shows_ && surface != nullptr && surface == shownOn_ &&
                     surface->pixels == shownPixels_ && surface->w == shownWidth_ &&
                     surface->h == shownHeight_;
+  if (!kept) wholeAt_ = SDL_GetTicks();  // this frame draws all of it
   shows_ = surface != nullptr;
   shownOn_ = surface;
   shownPixels_ = surface != nullptr ? surface->pixels : nullptr;
   shownWidth_ = surface != nullptr ? surface->w : 0;
   shownHeight_ = surface != nullptr ? surface->h : 0;
   return kept;
+}
+
+// NOTE: SDL stamps the window's events as it queues them, so one queued before a frame that
+// drew the window whole (the shown event of a window made just before its first frame) asks
+// for nothing that frame has not drawn.
+bool Painter::windowChangedAt(Uint32 ticks) {
+  if (shows_ && static_cast<Sint32>(wholeAt_ - ticks) > 0) return false;
+  shows_ = false;
+  return true;
 }
 
 // The first `count` leaves against the last frame's picture: where the leaves that differ were
@@ -232,8 +243,10 @@ bool Painter::fadesFromWindow(std::size_t same, std::size_t count, WindowFade& f
 void Painter::bringWindowUpTo(std::size_t count, const WindowFade& fade, const SDL_Rect& content) {
   SDL_Rect part, region;
   const SDL_Rect whole{0, 0, fade.width, fade.height};
+  broughtUp_ = {};
   // Within the texture: a source rectangle reaching past it would be cut and scaled.
   if (fade.composed != nullptr && SDL_IntersectRect(&fade.dirty, &whole, &part) == SDL_TRUE) {
+    broughtUp_ = part;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetTextureBlendMode(fade.composed, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer_, fade.composed, &part, &part);
@@ -428,12 +441,25 @@ bool Painter::keepWindow(Uint8 alpha) {
   SDL_Surface* window = windowSurface(w, h);
   if (window == nullptr || (SDL_MUSTLOCK(window) && SDL_LockSurface(window) != 0)) return false;
   const std::size_t row = static_cast<std::size_t>(w) * 4;
-  stillPixels_.resize(row * static_cast<std::size_t>(h));
-  for (int y = 0; y < h; ++y) {
-    darkenKeeping(
-        static_cast<Uint8*>(window->pixels) + static_cast<std::ptrdiff_t>(window->pitch) * y,
-        stillPixels_.data() + row * static_cast<std::size_t>(y), row, alpha);
+  if (mirrored_ && fadeWidth_ == w && fadeHeight_ == h) {
+    // Kept ahead: only what this frame changed is copied in, then darkened as later frames are.
+    for (int y = broughtUp_.y; y < broughtUp_.y + broughtUp_.h; ++y) {
+      const auto at = static_cast<std::size_t>(broughtUp_.x) * 4;
+      std::memcpy(stillPixels_.data() + row * static_cast<std::size_t>(y) + at,
+                  static_cast<const Uint8*>(window->pixels) +
+                      static_cast<std::ptrdiff_t>(window->pitch) * y + at,
+                  static_cast<std::size_t>(broughtUp_.w) * 4);
+    }
+    darkenRows(window->pixels, window->pitch, alpha);
+  } else {
+    sizeStillPixels(row * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+      darkenKeeping(
+          static_cast<Uint8*>(window->pixels) + static_cast<std::ptrdiff_t>(window->pitch) * y,
+          stillPixels_.data() + row * static_cast<std::size_t>(y), row, alpha);
+    }
   }
+  mirrored_ = false;
   if (SDL_MUSTLOCK(window)) SDL_UnlockSurface(window);
   fadeWidth_ = w, fadeHeight_ = h;
   stillRead_ = true;

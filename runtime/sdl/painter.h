@@ -11,6 +11,7 @@
 // changedRegion): the slide of a button costs the button's own rectangle.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <utility>
 #include <vector>
@@ -42,10 +43,21 @@ class Painter {
   // The window's pixels may no longer be the last frame's (resized, shown again, exposed): the
   // next frame draws all of it.
   void windowChanged() { shows_ = false; }
+  // The same for an event of SDL's at `ticks`, unless a frame drawn whole since has answered it:
+  // whether the window needs drawing again.
+  bool windowChangedAt(Uint32 ticks);
   void endFrame() {
     scaled_.endFrame();
     images_.dropPrepared();
+    mirrored_ = false;
+    aheadDone_ = false;
   }
+  // One piece of what the picture on show would otherwise need in the first frame that changes
+  // it, done while it stands still (in painter_idle.cpp): its pixels kept for a fade that begins
+  // over it, the pressed looks of its buttons made. False once nothing is left until the next
+  // frame.
+  bool stepAhead(const Group& root);
+  bool aheadPending() const { return !aheadDone_; }
   void clear() {  // the renderer lost its textures
     scaled_.clear();
     roundRects_.clear();
@@ -58,6 +70,7 @@ class Painter {
     faded_.reset();
     stillRead_ = false;
     shows_ = false;
+    mirrored_ = false;
   }
 
   // For a screen still to come (runtime/sdl/rehearsal.h), one piece at a time; in
@@ -88,6 +101,7 @@ class Painter {
   bool enteredAhead(std::span<const Look> looks);
   void rasteriseAhead(const Text& text);  // and its outline, as a frame draws them
   const KeptCompositions& kept() const { return kept_; }
+  std::uint64_t copiesScaled() const { return scaled_.made(); }
 
  private:
   // ox, oy: the origin of the node's parent in content units; alpha: the parent's effective alpha.
@@ -131,6 +145,9 @@ class Painter {
   bool drawStillFaded(std::size_t count, Uint8 alpha, bool fromWindow);
   bool readStill();
   bool keepWindow(Uint8 alpha);
+  bool keepWindowAhead();
+  void sizeStillPixels(std::size_t bytes);  // their contents not kept
+  bool makePressedAhead(const Group& root);
   void darkenRows(void* pixels, int pitch, Uint8 alpha) const;  // stillPixels_, darkened
   SDL_Surface* windowSurface(int width, int height) const;
   void paintImage(const Image& image, float ox, float oy, float alpha);
@@ -186,7 +203,13 @@ class Painter {
   const SDL_Surface* shownOn_ = nullptr;
   const void* shownPixels_ = nullptr;
   int shownWidth_ = 0, shownHeight_ = 0;
+  Uint32 wholeAt_ = 0;  // SDL's ticks as the last frame drawn whole began
   std::vector<SDL_Rect> bounds_, lastBounds_;
+  // stillPixels_ hold the window's pixels as the last frame left them (kept ahead), but where
+  // this frame has brought the window up to date since.
+  bool mirrored_ = false;
+  SDL_Rect broughtUp_{};
+  bool aheadDone_ = false;  // nothing is left to do ahead until the next frame
 };
 
 }  // namespace rt::sdl

@@ -143,9 +143,11 @@ struct Platform::State {
     rehearsal->pictureDrawn();
   }
 
-  // Steps of the rehearsal until input arrives, the wait would end (`until`, on
-  // nowMs's clock, unless `endless`) or nothing is left. True when it waits on something else.
-  bool rehearseUntil(double until, bool endless) {
+  // Steps of the work ahead until input arrives, the wait would end (`until`, on nowMs's
+  // clock, unless `endless`) or nothing is left: first for the picture on show, which a touch
+  // changes before the coming screen comes, then the rehearsal's. True when it waits on
+  // something else.
+  bool rehearseUntil(const Group& root, double until, bool endless) {
     for (;;) {
       SDL_PumpEvents();
       // Any event but the marker SDL's polling leaves behind.
@@ -154,6 +156,8 @@ struct Platform::State {
         return false;
       }
       if (!endless && nowMs() + kRehearsalStepMs > until) return false;
+      if (painter->stepAhead(root)) continue;
+      if (!rehearsal->pending()) return false;
       switch (rehearsal->step()) {
         case Rehearsal::Step::Worked:
           continue;
@@ -260,8 +264,7 @@ void Platform::State::handle(const SDL_Event& event, Engine& engine) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
-          painter->windowChanged();
-          engine.markDirty();
+          if (painter->windowChangedAt(event.window.timestamp)) engine.markDirty();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           mouse.focusLost(engine);
@@ -513,7 +516,8 @@ bool Platform::pumpEvents(Engine& engine, double timeoutMs) {
   const double start = nowMs();
   const bool warm = engine.warmRequests() != s.warmed;
   s.rehearsal->follow(engine);
-  if (!warm && s.audio->opened() && !s.rehearsal->pending()) {
+  const bool pending = s.rehearsal->pending() || s.painter->aheadPending();
+  if (!warm && s.audio->opened() && !pending) {
     s.stillSince = -1;
   } else if (engine.animating() || !engine.settled() || engine.dirty()) {
     s.stillSince = -1;
@@ -529,7 +533,7 @@ bool Platform::pumpEvents(Engine& engine, double timeoutMs) {
         s.images->warm(engine.imagesToWarm(), s.view.highResolution());
       }
       const bool waiting =
-          s.rehearsal->pending() && s.rehearseUntil(start + timeoutMs, timeoutMs < 0);
+          pending && s.rehearseUntil(engine.root(), start + timeoutMs, timeoutMs < 0);
       if (timeoutMs >= 0) timeoutMs = std::max(0.0, start + timeoutMs - nowMs());
       // Waiting on the pictures decoded ahead: a look again soon.
       if (waiting && (timeoutMs < 0 || timeoutMs > kRehearsalPollMs)) timeoutMs = kRehearsalPollMs;
@@ -586,8 +590,9 @@ std::optional<Frame> Platform::captureFrame(Engine& engine) {
 
 Platform::Ahead Platform::ahead() const {
   const State& s = *state_;
-  return {s.rehearsal->steps(), s.rehearsal->pending(), s.texts->made(), s.painter->kept().found(),
-          s.painter->kept().size()};
+  return {s.rehearsal->steps(),      s.rehearsal->pending(),   s.texts->made(),
+          s.painter->kept().found(), s.painter->kept().size(), s.images->decoded(),
+          s.painter->copiesScaled()};
 }
 
 bool Platform::writeScreenshot(Engine& engine, const std::filesystem::path& png) {

@@ -80,11 +80,13 @@ class Platform final : public Backend {
 
   // How far the coming screens have been made ready ahead, and what frames have found of it.
   struct Ahead {
-    unsigned steps = 0;           // pieces of work done ahead, over every coming screen
-    bool pending = false;         // the engine's coming screen is not ready yet
-    std::uint64_t textsMade = 0;  // text rasters made so far, ahead or in frames
-    std::uint64_t keptFound = 0;  // frames' looks for kept compositions that found one
-    std::size_t kept = 0;         // compositions kept
+    unsigned steps = 0;               // pieces of work done ahead, over every coming screen
+    bool pending = false;             // the engine's coming screen is not ready yet
+    std::uint64_t textsMade = 0;      // text rasters made so far, ahead or in frames
+    std::uint64_t keptFound = 0;      // frames' looks for kept compositions that found one
+    std::size_t kept = 0;             // compositions kept
+    std::uint64_t imagesDecoded = 0;  // picture files decoded on the loop's thread
+    std::uint64_t copiesScaled = 0;   // pictures scaled to a size they are drawn at
   };
   Ahead ahead() const;
 

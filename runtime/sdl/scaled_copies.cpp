@@ -66,6 +66,7 @@ SDL_Texture* ScaledCopies::make(SDL_Texture* source, int sourceWidth, int source
   SDL_SetTextureColorMod(source, r, g, b);
   SDL_SetTextureAlphaMod(source, a);
   SDL_SetTextureBlendMode(source, blend);
+  ++made_;
   return keep(source, width, height, std::move(copy));
 }
 
@@ -83,6 +84,12 @@ ScaledCopies::Copy* ScaledCopies::find(SDL_Texture* source, int width, int heigh
     if (copy.source == source && copy.width == width && copy.height == height) return &copy;
   }
   return nullptr;
+}
+
+bool ScaledCopies::holds(SDL_Texture* source, int width, int height) const {
+  return std::any_of(copies_.begin(), copies_.end(), [&](const Copy& copy) {
+    return copy.source == source && copy.width == width && copy.height == height;
+  });
 }
 
 void ScaledCopies::makeRoomFor(SDL_Texture* source) {

@@ -25,6 +25,8 @@ class ScaledCopies {
   // Keeps `copy`, made elsewhere at width x height from `source`, as if made here; returns the
   // copy kept for that size.
   SDL_Texture* adopt(SDL_Texture* source, int width, int height, Owned<SDL_Texture> copy);
+  bool holds(SDL_Texture* source, int width, int height) const;
+  std::uint64_t made() const { return made_; }  // copies scaled so far
   void endFrame();
   void clear();
 
@@ -45,6 +47,7 @@ class ScaledCopies {
   std::unordered_map<SDL_Texture*, std::pair<int, int>> lastSize_;  // drawn directly last
   std::size_t bytes_ = 0;
   std::uint64_t frame_ = 1;
+  std::uint64_t made_ = 0;
 };
 
 }  // namespace rt::sdl

@@ -256,6 +256,43 @@ TEST(SdlPartialFramesExposed, AnExposedWindowIsDrawnWhole) {
   EXPECT_EQ(differing(exposed, whole), 0u);
 }
 
+// An event stamped before a frame that drew the window whole (the shown event of a window made
+// just before its first frame) asks for no frame; one stamped since, or at the same tick, does.
+TEST(SdlPartialFramesExposed, AnEventAFrameDrawnWholeHasAnsweredAsksForNoFrame) {
+  testing_support::TempDir assets("kestrand_sdl_answered");
+  testing_support::saveStripes(assets.path());
+  auto platform = openPlatform(assets.path());
+  ASSERT_TRUE(platform);
+  Engine engine(120, 160);
+  engine.overlays().addImage("stripes.png", 60, 80, 120, 160);
+  SDL_Window* window = theWindow();
+  ASSERT_NE(window, nullptr);
+  const Uint32 made = SDL_GetTicks();
+  SDL_Delay(2);
+  ASSERT_TRUE(platform->captureFrame(engine));  // drawn whole
+  engine.clearDirty();
+  platform->pumpEvents(engine, 0);  // the window's own, from its making
+  EXPECT_FALSE(engine.dirty()) << "the events of the window's making";
+  struct Case {
+    Uint8 kind;
+    bool before;
+  };
+  for (const Case c : {Case{SDL_WINDOWEVENT_EXPOSED, true}, Case{SDL_WINDOWEVENT_SHOWN, true},
+                       Case{SDL_WINDOWEVENT_EXPOSED, false}, Case{SDL_WINDOWEVENT_SHOWN, false}}) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = c.kind;
+    event.window.windowID = SDL_GetWindowID(window);
+    event.window.timestamp = c.before ? made : SDL_GetTicks();
+    // Added as it is: SDL_PushEvent would stamp it now.
+    ASSERT_EQ(SDL_PeepEvents(&event, 1, SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 1);
+    engine.clearDirty();
+    platform->pumpEvents(engine, 0);
+    EXPECT_EQ(engine.dirty(), !c.before) << int{c.kind} << (c.before ? " before" : " since");
+    ASSERT_TRUE(platform->captureFrame(engine));
+  }
+}
+
 }  // namespace
 
 // A fade to black that begins as a leaf under the curtain changes (a button pressed grows) and
