@@ -5,9 +5,11 @@
 #include <string>
 
 #include "game/question_bank.h"
+#include "screens/coming_images.h"
 #include "screens/font_names.h"
 #include "screens/game_screen.h"
 #include "screens/looks.h"
+#include "screens/question_screen.h"
 
 namespace kestrand {
 
@@ -37,14 +39,25 @@ class ReloadScreen final : public GameScreen {
   }
 
   void enter() override {
+    // The question it re-opens, made ready while the card stands.
+    if (const std::optional<int> level = levelToReopen()) {
+      const QuestionEntry& entry = game_.bank.entry(*level);
+      game_.engine.warmImages(questionImages(entry, game_.w, game_.h));
+      game_.engine.rehearse(comingQuestion(game_, entry));
+    }
     after(kDelayMs, [this] { reopenQuestion(); });
   }
 
  private:
+  std::optional<int> levelToReopen() const {
+    const std::optional<int> level = game_.state.level;
+    if (level && *level >= 1 && *level <= QuestionBank::kSize) return level;
+    return std::nullopt;
+  }
+
   void reopenQuestion() {
     game_.console.line("restart");
-    const std::optional<int> level = game_.state.level;
-    if (level && *level >= 1 && *level <= QuestionBank::kSize) {
+    if (const std::optional<int> level = levelToReopen()) {
       game_.engine.screens().goTo("ques" + std::to_string(*level), {kFadeMs});
     }
   }

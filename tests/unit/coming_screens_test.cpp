@@ -69,8 +69,8 @@ class ComingScreensTest : public QuizFixture {
   }
 };
 
-// Question one from the title, and a later one from the results with a lifeline spent (shown
-// faded): each as its screen draws it.
+// Question one from the title, a later one from the results with a lifeline spent (shown
+// faded), and that one again re-opened by the reload screen: each as its screen draws it.
 TEST_F(ComingScreensTest, AComingQuestionShowsWhatTheQuestionDoes) {
   launch();
   const rt::ComingScreen fromTitle = engine.comingScreen();
@@ -84,6 +84,15 @@ TEST_F(ComingScreensTest, AComingQuestionShowsWhatTheQuestionDoes) {
   const rt::ComingScreen fromResults = engine.comingScreen();
   go("ques7");
   expectShowsQuestion(fromResults);
+
+  // Re-opened by the reload screen after a wrong answer and a hint spent.
+  tap(entry().correctAnswer == 1 ? "answer2" : "answer1");
+  down("hint");
+  go("sceneRestart");
+  const rt::ComingScreen fromReload = engine.comingScreen();
+  advance(600);
+  ASSERT_EQ(screen(), "ques7");
+  expectShowsQuestion(fromReload);
 }
 
 // The visit after a counted answer, its cheer the one the visit draws; the random source is
