@@ -85,7 +85,7 @@ void Painter::paint(const Group& root) {
   SDL_Rect region = content;
   bool partial = false;
   if (fadeFromWindow) {
-    bringWindowUpTo(fadeAt, fromWindow, content);
+    if (!takePressAhead(fadeAt, fromWindow)) bringWindowUpTo(fadeAt, fromWindow, content);
     covered = true;
     from = fadeAt;  // the window shows what lies under the curtain
     if (drawStillFaded(fadeAt, fade, true)) {
@@ -460,6 +460,7 @@ bool Painter::keepWindow(Uint8 alpha) {
     }
   }
   mirrored_ = false;
+  pressed_.ready = false;
   if (SDL_MUSTLOCK(window)) SDL_UnlockSurface(window);
   fadeWidth_ = w, fadeHeight_ = h;
   stillRead_ = true;

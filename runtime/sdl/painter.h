@@ -50,15 +50,19 @@ class Painter {
     scaled_.endFrame();
     images_.dropPrepared();
     mirrored_ = false;
+    pressed_.ready = false;
+    pressTried_ = false;
     aheadDone_ = false;
   }
   // One piece of what the picture on show would otherwise need in the first frame that changes
   // it, done while it stands still (in painter_idle.cpp): its pixels kept for a fade that begins
   // over it, the pressed looks of its buttons made. False once nothing is left until the next
   // frame.
-  bool stepAhead(const Group& root);
+  // `last`: nothing else will be made ahead for it (its bottom layers composed or not).
+  bool stepAhead(const Group& root, bool last);
   bool aheadPending() const { return !aheadDone_; }
   void clear() {  // the renderer lost its textures
+    pressed_.ready = false;
     scaled_.clear();
     roundRects_.clear();
     rings_.clear();
@@ -146,6 +150,8 @@ class Painter {
   bool readStill();
   bool keepWindow(Uint8 alpha);
   bool keepWindowAhead();
+  bool drawPressAhead(const Group& root, bool last);
+  bool takePressAhead(std::size_t count, const WindowFade& fade);
   void sizeStillPixels(std::size_t bytes);  // their contents not kept
   bool makePressedAhead(const Group& root);
   void darkenRows(void* pixels, int pitch, Uint8 alpha) const;  // stillPixels_, darkened
@@ -209,7 +215,17 @@ class Painter {
   // this frame has brought the window up to date since.
   bool mirrored_ = false;
   SDL_Rect broughtUp_{};
-  bool aheadDone_ = false;  // nothing is left to do ahead until the next frame
+  // The window's pixels where the first frame of a fade begun by pressing a button would bring
+  // them up to date, drawn ahead; `looks` those that frame has under its curtain.
+  struct PressAhead {
+    bool ready = false;
+    std::vector<Look> looks;
+    SDL_Rect dirty{}, part{};
+    std::vector<Uint8> pixels;  // part, RGB888
+  };
+  PressAhead pressed_;
+  bool pressTried_ = false;  // for the picture on show
+  bool aheadDone_ = false;   // nothing is left to do ahead until the next frame
 };
 
 }  // namespace rt::sdl

@@ -156,7 +156,7 @@ struct Platform::State {
         return false;
       }
       if (!endless && nowMs() + kRehearsalStepMs > until) return false;
-      if (painter->stepAhead(root)) continue;
+      if (painter->stepAhead(root, !rehearsal->pending())) continue;
       if (!rehearsal->pending()) return false;
       switch (rehearsal->step()) {
         case Rehearsal::Step::Worked:

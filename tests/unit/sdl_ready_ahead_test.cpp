@@ -1,7 +1,8 @@
 // While a picture stands still, what the frame that changes it would need is made ahead: the
 // pressed look of a button that grows (its picture decoded at full size and scaled to its pressed
-// size) and the window's pixels for a fade that begins over it. That frame then decodes and
-// scales nothing, and it and the fade's next frames show exactly what a fresh draw shows.
+// size), the window's pixels for a fade that begins over it, and where that press brings the
+// window up to date. That frame then decodes and scales nothing, and it and the fade's next
+// frames, or the frames of another change than the one foreseen, show what a fresh draw shows.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -35,10 +36,11 @@ std::size_t differing(const Frame& a, const Frame& b) {
 }
 
 // A title: art, a translucent picture over it, a button drawn smaller than its file that grows
-// by a fifth when pressed, and the fade's curtain, not shown yet.
+// by a fifth when pressed, the fade's curtain and a caption, neither shown yet.
 struct Title {
   rt::Image* button;
   rt::Node* curtain;
+  rt::Node* caption;
 
   explicit Title(Engine& engine) {
     rt::Group& layer = engine.overlays();
@@ -49,17 +51,28 @@ struct Title {
     button->pressedScale = 1.2f;
     curtain = &layer.addRoundRect(60, 80, 120, 160, 0, {0, 0, 0, 1});
     curtain->alpha = 0;
+    caption = &layer.addText("hello", "arial", 10, 30, 20);
+    caption->visible = false;
   }
-  // Pressed as the fade begins, and the fade's later frames.
-  void at(int step) {
+  // Pressed as the fade begins, and the fade's later frames; or, instead of the press foreseen,
+  // the caption shown (nothing drawn ahead may be left in the window).
+  void at(int step, bool press) {
+    if (!press) {
+      caption->visible = step > 0;
+      return;
+    }
     button->scaleX = button->scaleY = step > 0 ? 1.2f : 1.0f;
     curtain->alpha = 0.25f * static_cast<float>(step);
   }
 };
 
+struct Case {
+  bool standsStill, press;
+};
+
 constexpr int kSteps = 4;
 
-class SdlReadyAhead : public testing::TestWithParam<bool> {
+class SdlReadyAhead : public testing::TestWithParam<Case> {
  protected:
   static void SetUpTestSuite() {
     assets_ = std::make_unique<testing_support::TempDir>("kestrand_sdl_ready_ahead");
@@ -73,8 +86,8 @@ class SdlReadyAhead : public testing::TestWithParam<bool> {
   static inline std::unique_ptr<testing_support::TempDir> assets_;
 };
 
-TEST_P(SdlReadyAhead, APressThatBeginsAFadeFindsItsLookMadeAndShowsAFreshDraw) {
-  const bool standsStill = GetParam();
+TEST_P(SdlReadyAhead, APressThatBeginsAFadeFindsItsLookMadeAndEveryFrameShowsAFreshDraw) {
+  const bool standsStill = GetParam().standsStill, press = GetParam().press;
   std::vector<Frame> drawn;
   Platform::Ahead before, pressed;
   {
@@ -91,7 +104,7 @@ TEST_P(SdlReadyAhead, APressThatBeginsAFadeFindsItsLookMadeAndShowsAFreshDraw) {
     }
     before = platform->ahead();
     for (int step = 1; step < kSteps; ++step) {
-      title.at(step);
+      title.at(step, press);
       auto frame = platform->captureFrame(engine);
       ASSERT_TRUE(frame);
       drawn.push_back(*frame);
@@ -99,23 +112,27 @@ TEST_P(SdlReadyAhead, APressThatBeginsAFadeFindsItsLookMadeAndShowsAFreshDraw) {
     }
   }
   // Drawn in the frame otherwise: the picture at full size, and its copy at the pressed size.
-  EXPECT_EQ(pressed.imagesDecoded - before.imagesDecoded, standsStill ? 0u : 1u);
-  EXPECT_EQ(pressed.copiesScaled > before.copiesScaled, !standsStill);
+  if (press) {
+    EXPECT_EQ(pressed.imagesDecoded - before.imagesDecoded, standsStill ? 0u : 1u);
+    EXPECT_EQ(pressed.copiesScaled > before.copiesScaled, !standsStill);
+  }
   for (int step = 1; step < kSteps; ++step) {
     auto platform = openPlatform(assets());
     ASSERT_TRUE(platform);
     Engine engine(120, 160);
     Title title(engine);
-    title.at(step);
+    title.at(step, press);
     auto frame = platform->captureFrame(engine);
     ASSERT_TRUE(frame);
     EXPECT_EQ(differing(drawn[static_cast<std::size_t>(step - 1)], *frame), 0u) << "frame " << step;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, SdlReadyAhead, testing::Values(true, false),
+INSTANTIATE_TEST_SUITE_P(Pictures, SdlReadyAhead,
+                         testing::Values(Case{true, true}, Case{false, true}, Case{true, false}),
                          [](const auto& info) {
-                           return info.param ? "LeftStill" : "PressedAtOnce";
+                           if (!info.param.press) return "LeftStillAndChangedOtherwise";
+                           return info.param.standsStill ? "LeftStill" : "PressedAtOnce";
                          });
 
 }  // namespace
