@@ -1,10 +1,12 @@
 // The yardstick: a bare SDL2 program that opens and shows a window the way the game does, loads
 // a font, decodes the title screen's three full-screen images and draws them.
 //
-//   kestrand_bare_sdl ASSETS_DIR WxH FONT_FILE [FRAMES [layers|baked]]
+//   kestrand_bare_sdl ASSETS_DIR WxH FONT_FILE [FRAMES [layers|baked [FRAME_MS]]]
 //
 // FRAMES frames (1 by default, the start-up yardstick), each either the three layers scaled to
 // the window and a text over them, or all of that composed once into one texture and copied.
+// FRAME_MS paces them as an animation is paced, one frame each FRAME_MS with a wait between
+// (none by default: as fast as they come).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -15,7 +17,8 @@
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: bare_sdl ASSETS_DIR WxH FONT_FILE [FRAMES [layers|baked]]\n");
+    std::fprintf(stderr,
+                 "usage: bare_sdl ASSETS_DIR WxH FONT_FILE [FRAMES [layers|baked [FRAME_MS]]]\n");
     return 2;
   }
   const std::string dir = argv[1];
@@ -23,6 +26,7 @@ int main(int argc, char** argv) {
   std::sscanf(argv[2], "%dx%d", &width, &height);
   const int frames = argc > 4 ? std::atoi(argv[4]) : 1;
   const bool baked = argc > 5 && std::string(argv[5]) == "baked";
+  const double frameMs = argc > 6 ? std::atof(argv[6]) : 0;
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
@@ -57,7 +61,14 @@ int main(int argc, char** argv) {
     layers();
     SDL_SetRenderTarget(renderer, nullptr);
   }
+  const double ticksPerMs = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000;
+  double due = static_cast<double>(SDL_GetPerformanceCounter()) / ticksPerMs;
   for (int frame = 0; frame < frames; ++frame) {
+    if (frameMs > 0) {
+      due += frameMs;
+      const double left = due - static_cast<double>(SDL_GetPerformanceCounter()) / ticksPerMs;
+      if (left >= 1) SDL_Delay(static_cast<Uint32>(left));
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
     }

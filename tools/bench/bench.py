@@ -4,12 +4,15 @@ side by side in one run (run by hand, not a test).
 
     python3 tools/bench/bench.py BUILD_DIR [--runs N] [--games N] [--quick] [--against BINARY]
 
-Every frame is timed from outside, from its first rendering call to the end of its present, by
-frame_timer.cpp preloaded into both programs (KESTRAND_FRAME_FROM=clear: from its first clear). The game is driven headless (SDL's offscreen
-video, dummy audio, software renderer) through the title, questions and results; screenshots
-to /dev/null mark where each part starts and are left out of the figures. The bare program
-(bare_sdl.cpp) shows a window, loads a font and draws the title's three full-screen layers each
-frame ("layers") or one texture they were composed into once ("baked").
+Every frame is timed from outside, from the moment the program woke for it (the end of its last
+wait or present) to the end of its present, by frame_timer.cpp preloaded into both programs
+(KESTRAND_FRAME_FROM=call: from its first rendering call; =clear: from its first clear). The
+game is driven headless (SDL's offscreen video, dummy audio, software renderer) through the
+title, questions and results; screenshots to /dev/null mark where each part starts and are left
+out of the figures. The bare program (bare_sdl.cpp) shows a window, loads a font and draws the
+title's three full-screen layers each frame ("layers") or one texture they were composed into
+once ("baked"), its frames paced as the game's are; it runs before and after each of the game's
+runs, and once more baked with its frames back to back, for comparison.
 
 Parts: the animated frames at 1080x1920 (the slide and fades also at 1440x2560), medians and
 p99 with the ratio of each p99 to the bare program's baked p99; start-up to the first title
@@ -32,7 +35,11 @@ from pathlib import Path
 
 SOURCE = Path(__file__).resolve().parents[2]
 ENV = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
-FROM = "first clear" if ENV.get("KESTRAND_FRAME_FROM") == "clear" else "first rendering call"
+FROM = {"clear": "first clear", "call": "first rendering call"}.get(
+    ENV.get("KESTRAND_FRAME_FROM"), "wake-up")
+# The game draws a frame each 1000/30 ms and waits between (runtime/loop.h); the bare program's
+# frames are paced alike, so both wake to the caches and the processor in the same state.
+FRAME_MS = 1000 / 30
 
 
 def bank():
@@ -89,8 +96,9 @@ class Tools:
                 str(self.work / f"boxes-{name}"), "--seed", "7", "--drive", str(script),
                 "--time-scale", pace]
 
-    def bare_command(self, window, frames=1, mode="layers"):
-        return [str(self.bare), str(SOURCE / "assets"), window, self.font, str(frames), mode]
+    def bare_command(self, window, frames=1, mode="layers", pace=0):
+        return [str(self.bare), str(SOURCE / "assets"), window, self.font, str(frames), mode,
+                f"{pace:.3f}"]
 
 
 def play_script(questions):
@@ -139,13 +147,19 @@ def game_frames(tools, window, runs, questions):
     return figures
 
 
-def bare_frames(tools, window, runs, frames):
-    figures = {"bare, 3 layers": [], "bare, baked": []}
-    for _ in range(runs):
-        for mode, label in (("layers", "bare, 3 layers"), ("baked", "bare, baked")):
-            _, _, events = tools.timed(tools.bare_command(window, frames, mode),
-                                       tools.work / "bare.log")
-            figures[label] += [float(e[2]) for e in events if e[0] == "F"][1:]  # the first draws once
+# The bare program's runs: mode, label, frames, pacing.
+BARE = (("baked", "bare, baked", 120, FRAME_MS), ("layers", "bare, 3 layers", 30, FRAME_MS),
+        ("baked", "bare, baked, back to back", 60, 0))
+
+
+def bare_frames(tools, window):
+    """One run of each of the bare program's modes."""
+    figures = {}
+    for mode, label, frames, pace in BARE:
+        _, _, events = tools.timed(tools.bare_command(window, frames, mode, pace),
+                                   tools.work / "bare.log")
+        # The first frame touches the window's pixels for the first time.
+        figures[label] = [float(e[2]) for e in events if e[0] == "F"][1:]
     return figures
 
 
@@ -153,7 +167,7 @@ def report_frames(title, figures, keys):
     baked = percentile(figures["bare, baked"], 99)
     print(f"\n{title}")
     print(f"  {'frames':34} {'count':>6} {'median':>9} {'p99':>9} {'max':>9} {'p99/baked':>10}")
-    for key in keys + ["bare, 3 layers", "bare, baked"]:
+    for key in keys + [label for _, label, _, _ in BARE]:
         values = figures[key]
         if not values:
             print(f"  {key:34} {0:6d}")
@@ -278,9 +292,12 @@ def main():
         for window, wanted in (("1080x1920", keys), ("1440x2560", keys[:3])):
             if "frames" not in parts:
                 break
-            # Runs alternate between the builds compared, so both meet the same load.
+            # Runs alternate between the builds compared, so both meet the same load, and the
+            # bare program runs before and after them, so its frames meet it too.
             mine, theirs, bare = {}, {}, {}
             for _ in range(args.runs):
+                for key, values in bare_frames(tools, window).items():
+                    bare.setdefault(key, []).extend(values)
                 for figures, binary in ((mine, tools.game), (theirs, args.against)):
                     if binary is None:
                         continue
@@ -288,7 +305,7 @@ def main():
                     for key, values in game_frames(tools, window, 1, args.questions).items():
                         figures.setdefault(key, []).extend(values)
                     tools.game = kept
-                for key, values in bare_frames(tools, window, 1, 60).items():
+                for key, values in bare_frames(tools, window).items():
                     bare.setdefault(key, []).extend(values)
             mine.update(bare)
             report_frames(f"frames at {window}, {tools.game} ({FROM} to present)", mine, wanted)

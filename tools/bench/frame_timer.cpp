@@ -1,15 +1,19 @@
-// Preloaded into the game or the bare program by bench.py: times every frame from its first
-// rendering call of any kind (a clear, copy, fill, line, point or geometry; a target, clip rect,
-// colour or blend change; a read-back, flush, texture creation, lock or update; the window's
-// surface taken) to the end of its present, so a frame that draws without clearing first hides
-// nothing. Calls made before the program next waits (SDL_Delay, SDL_WaitEvent*) belong to no
-// frame: work done ahead while a picture stands still is not a frame's.
-// KESTRAND_FRAME_FROM=clear times from the first clear instead, as this timer once did; each
-// line gives both.
+// Preloaded into the game or the bare program by bench.py: times every frame from the moment
+// the program woke for it (the end of its last wait: SDL_Delay, SDL_WaitEvent*; or of its last
+// present, when it went on without waiting) to the end of its present, so whatever the program
+// does for a frame counts: its input handled, its model and layout brought up to date, its
+// drawing. Work done ahead while a picture stands still is done before a wait, so it belongs to
+// no frame.
+// KESTRAND_FRAME_FROM=call times from the frame's first rendering call of any kind instead (a
+// clear, copy, fill, line, point or geometry; a target, clip rect, colour or blend change; a
+// read-back, flush, texture creation, lock or update; the window's surface taken), as this
+// timer did before; KESTRAND_FRAME_FROM=clear from its first clear, as it did once. Each line
+// gives all three.
 // It marks the frames that read the window's pixels back (screenshots, which the benchmark uses
 // to split a run into parts). One line per frame, written after the frame, to the file named by
 // KESTRAND_FRAME_LOG:
 //   F <end, ms on the monotonic clock> <duration ms> <ms from the first clear, -1: none>
+//     <ms from the first rendering call, -1: none>
 //   M <end ms> <resident KiB> <peak resident KiB>      (a marker frame)
 #include <SDL.h>
 #include <dlfcn.h>
@@ -23,10 +27,11 @@
 namespace {
 
 int log_fd = -2;
-double frame_start = -1;
+double woke = -1;  // the end of the last wait or present, -1: none yet
+double call_start = -1;
 double clear_start = -1;
 int marked = 0;
-int from_clear = -1;  // -1: not read yet
+enum class From { unread, wake, call, clear } from = From::unread;
 
 double now_ms(void) {
   struct timespec t;
@@ -34,19 +39,35 @@ double now_ms(void) {
   return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
 }
 
-// A rendering call begins the frame unless one did already; `clear` says it is a clear.
+// A rendering call; `clear` says it is a clear.
 void begin(bool clear) {
-  if (from_clear < 0) {
-    const char* from = getenv("KESTRAND_FRAME_FROM");
-    from_clear = from != nullptr && strcmp(from, "clear") == 0;
-  }
-  if (frame_start < 0 && (clear || !from_clear)) frame_start = now_ms();
+  if (call_start < 0) call_start = now_ms();
   if (clear_start < 0 && clear) clear_start = now_ms();
 }
 
-// What was drawn before a wait belongs to no frame.
+// The program has woken: what it drew before belongs to no frame.
 void waited() {
-  frame_start = clear_start = -1;
+  call_start = clear_start = -1;
+  woke = now_ms();
+}
+
+// When the frame ending now began, by the rule chosen.
+double frame_start() {
+  if (from == From::unread) {
+    const char* rule = getenv("KESTRAND_FRAME_FROM");
+    from = rule == nullptr              ? From::wake
+           : strcmp(rule, "call") == 0  ? From::call
+           : strcmp(rule, "clear") == 0 ? From::clear
+                                        : From::wake;
+  }
+  switch (from) {
+    case From::clear:
+      return clear_start;
+    case From::call:
+      return call_start;
+    default:
+      return woke >= 0 ? woke : call_start;  // before any wait or present: its first call
+  }
 }
 
 void memory(long* rss, long* peak) {
@@ -188,17 +209,19 @@ void SDL_RenderPresent(SDL_Renderer* renderer) {
   begin(false);
   real_call(renderer);
   const double end = now_ms();
-  char line[128];
+  char line[160];
   if (marked) {
     long rss, peak;
     memory(&rss, &peak);
     snprintf(line, sizeof line, "M %.3f %ld %ld\n", end, rss, peak);
   } else {
-    snprintf(line, sizeof line, "F %.3f %.3f %.3f\n", end, frame_start < 0 ? 0 : end - frame_start,
-             clear_start < 0 ? -1 : end - clear_start);
+    const double start = frame_start();
+    snprintf(line, sizeof line, "F %.3f %.3f %.3f %.3f\n", end, start < 0 ? 0 : end - start,
+             clear_start < 0 ? -1 : end - clear_start, end - call_start);
   }
   emit(line);
-  frame_start = clear_start = -1;
+  call_start = clear_start = -1;
+  woke = end;
   marked = 0;
 }
 
