@@ -56,9 +56,9 @@ class Painter {
   }
   // One piece of what the picture on show would otherwise need in the first frame that changes
   // it, done while it stands still (in painter_idle.cpp): its pixels kept for a fade that begins
-  // over it, the pressed looks of its buttons made. False once nothing is left until the next
-  // frame.
-  // `last`: nothing else will be made ahead for it (its bottom layers composed or not).
+  // over it, the pressed look of a button that grows made, and what that press changes in the
+  // window drawn. False once nothing is left until the next frame. `last`: nothing else is
+  // being made ahead for it (its bottom layers are as composed as they will be).
   bool stepAhead(const Group& root, bool last);
   bool aheadPending() const { return !aheadDone_; }
   void clear() {  // the renderer lost its textures
