@@ -346,6 +346,9 @@ std::unique_ptr<Platform> Platform::open(const PlatformOptions& options, std::st
     return nullptr;
   }
   state->libraries.sdl = true;
+  // What an earlier window of this process left queued is not this one's: SDL's events run on
+  // between platforms while its sound does (its hidden window would pause the game).
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   if (!options.headless && !hasDisplay()) {
     error = std::string("no display to open a window on (SDL found only its ") +
             SDL_GetCurrentVideoDriver() + " driver); use --headless to run without one";
