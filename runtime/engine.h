@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -83,9 +84,20 @@ class Engine {
   const ComingImages& imagesToWarm() const { return toWarm_; }
   unsigned warmRequests() const { return warmRequests_; }  // changes with every new list
   // The screen most likely to come next, for a backend to make ready ahead the same way; a new
-  // one replaces the last.
-  void rehearse(ComingScreen screen) { coming_ = std::move(screen); }
-  const ComingScreen& comingScreen() const { return coming_; }
+  // one replaces the last. It is built by `build` only when the backend gets to it, once the
+  // picture stands still: building one measures its texts, which no frame should wait on.
+  using ComingBuild = std::function<ComingScreen()>;
+  void rehearse(ComingBuild build) {
+    coming_ = build ? std::make_shared<const ComingBuild>(std::move(build)) : nullptr;
+  }
+  void rehearse(ComingScreen screen) {
+    rehearse([screen = std::move(screen)] { return screen; });
+  }
+  // The last one asked for, the same object until the next (null: none).
+  const std::shared_ptr<const ComingBuild>& comingBuild() const { return coming_; }
+  ComingScreen comingScreen() const {
+    return coming_ ? (*coming_)() : ComingScreen{};
+  }  // built now
   // The real-time loop's clock: a touch first brings timers and moves up to it, so what its
   // handler starts counts from when the touch arrived, not from the last frame. Empty: unused.
   void setClock(std::function<double()> now) { clock_ = std::move(now); }
@@ -116,7 +128,7 @@ class Engine {
   double pausedTotal_ = 0;  // source time left out of the game clock
   ComingImages toWarm_;
   unsigned warmRequests_ = 0;
-  ComingScreen coming_;
+  std::shared_ptr<const ComingBuild> coming_;
 };
 
 }  // namespace rt

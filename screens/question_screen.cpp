@@ -96,7 +96,7 @@ void QuestionScreen::create() {
 
 void QuestionScreen::enter() {
   game_.engine.warmImages(resultsImages(game_.w, game_.h));
-  game_.engine.rehearse(comingResults(game_));
+  game_.engine.rehearse([&game = game_] { return comingResults(game); });
   if (entry_.discardResultsOnEntry) game_.engine.screens().remove("next");
   addPrompt(game_, view(), entry_);
   showAnswers();

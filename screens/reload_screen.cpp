@@ -43,7 +43,7 @@ class ReloadScreen final : public GameScreen {
     if (const std::optional<int> level = levelToReopen()) {
       const QuestionEntry& entry = game_.bank.entry(*level);
       game_.engine.warmImages(questionImages(entry, game_.w, game_.h));
-      game_.engine.rehearse(comingQuestion(game_, entry));
+      game_.engine.rehearse([&game = game_, &entry] { return comingQuestion(game, entry); });
     }
     after(kDelayMs, [this] { reopenQuestion(); });
   }

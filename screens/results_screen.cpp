@@ -72,7 +72,7 @@ class ResultsScreen final : public GameScreen {
     if (level() >= 1 && level() < QuestionBank::kSize) {
       const QuestionEntry& next = game_.bank.entry(level() + 1);
       game_.engine.warmImages(questionImages(next, game_.w, game_.h));
-      game_.engine.rehearse(comingQuestion(game_, next));
+      game_.engine.rehearse([&game = game_, &next] { return comingQuestion(game, next); });
     }
 
     // NOTE: the screen stays loaded across visits, so everything a visit shows or starts hangs

@@ -45,7 +45,7 @@ class TitleScreen final : public GameScreen {
 
   void enter() override {
     game_.engine.warmImages(questionImages(game_.bank.entry(1), game_.w, game_.h));
-    game_.engine.rehearse(comingQuestion(game_, game_.bank.entry(1)));
+    game_.engine.rehearse([&game = game_] { return comingQuestion(game, game.bank.entry(1)); });
     const float w = game_.w, h = game_.h;
 
     auto& start = view().addImage("start.png", w / 2, h - 330, 400, 100);

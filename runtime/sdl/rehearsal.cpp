@@ -28,11 +28,12 @@ std::size_t countImages(const Group& group) {
 
 void Rehearsal::follow(const Engine& engine) {
   picture_ = &engine.root();
-  // The groups held here cannot be freed, so other ones are another screen (of any engine).
-  const ComingScreen& coming = engine.comingScreen();
-  if (coming.still == screen_.still && coming.entered == screen_.entered) return;
-  screen_ = engine.comingScreen();
+  // The build held here cannot be freed, so another one is another screen (of any engine).
+  if (engine.comingBuild() == build_) return;
+  build_ = engine.comingBuild();
+  screen_ = {};
   begin();
+  stage_ = build_ ? Stage::Build : Stage::Done;
 }
 
 void Rehearsal::pictureDrawn() {
@@ -45,6 +46,13 @@ void Rehearsal::pictureDrawn() {
 void Rehearsal::restart() {
   pictureDrawn();
   if (screen_.still || screen_.entered) begin();
+}
+
+Rehearsal::Step Rehearsal::build() {
+  // Building is no piece of what is made ready (steps() does not count it).
+  screen_ = (*build_)();
+  begin();
+  return Step::Worked;
 }
 
 Rehearsal::Step Rehearsal::stepPicture() {
@@ -158,6 +166,8 @@ Rehearsal::Step Rehearsal::step() {
   // The picture on show first: a touch changes it before the coming screen comes.
   if (!pictureLooked_) return stepPicture();
   switch (stage_) {
+    case Stage::Build:
+      return build();
     case Stage::LoadStill:
       if (!composeStill_ || looks_.empty()) {
         stage_ = Stage::ReadBack;

@@ -39,7 +39,17 @@ class Rehearsal {
   unsigned steps() const { return steps_; }  // pieces of work done, over every screen
 
  private:
-  enum class Stage { LoadStill, Compose, ReadBack, Texts, LoadEntered, ComposeEntered, Done };
+  enum class Stage {
+    Build,
+    LoadStill,
+    Compose,
+    ReadBack,
+    Texts,
+    LoadEntered,
+    ComposeEntered,
+    Done
+  };
+  Step build();
   void begin();
   Step stepPicture();
   Step loadFrom(const std::shared_ptr<const Group>& group, Stage next);
@@ -50,7 +60,8 @@ class Rehearsal {
   ImageCache& images_;
   unsigned steps_ = 0;
 
-  // The coming screen.
+  // The coming screen, built when its turn comes.
+  std::shared_ptr<const Engine::ComingBuild> build_;
   ComingScreen screen_;  // its nodes live as long as they are worked on
   Stage stage_ = Stage::Done;
   std::vector<Look> looks_;    // of its still layers

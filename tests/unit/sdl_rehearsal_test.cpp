@@ -250,6 +250,27 @@ TEST_F(SdlRehearsal, APictureLeftStillIsComposedForTheFrameATouchChanges) {
   EXPECT_EQ(differing(rehearsed[1], drawn[1]), 0u);
 }
 
+// A coming screen is built only once the picture stands still, never by the frame whose screen
+// asked for it nor right after it: building one measures (rasterises) its texts.
+TEST_F(SdlRehearsal, AComingScreenIsBuiltOnlyOnceThePictureStandsStill) {
+  auto platform = openPlatform(assets());
+  ASSERT_TRUE(platform);
+  Engine engine(120, 160);
+  engine.overlays().addRoundRect(60, 80, 120, 160, 0, {0.3f, 0.2f, 0.1f, 1});
+  int built = 0;
+  engine.rehearse([&built] {
+    ++built;
+    return coming(3);
+  });
+  ASSERT_TRUE(platform->captureFrame(engine));
+  platform->pumpEvents(engine, 0);
+  EXPECT_EQ(built, 0);
+  EXPECT_TRUE(platform->ahead().pending);
+  standStill(*platform, engine, 400);
+  EXPECT_EQ(built, 1) << "once, however many steps follow";
+  EXPECT_FALSE(platform->ahead().pending);
+}
+
 // Nothing is done ahead while input keeps arriving or the picture keeps changing; once both
 // stop, the work is done.
 TEST_F(SdlRehearsal, WaitsWhileInputArrivesOrThePictureChanges) {
