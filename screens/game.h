@@ -55,6 +55,8 @@ struct Game : Services {
         documentsDir(std::move(documentsDir)),
         w(engine.width()),
         h(engine.height()) {}
+  // The coming screen the engine holds is built from this game: it goes with it.
+  ~Game() { engine.rehearse(rt::Engine::ComingBuild{}); }
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 

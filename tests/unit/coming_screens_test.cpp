@@ -138,5 +138,14 @@ TEST_F(ComingScreensTest, BuildingAComingScreenChangesNothing) {
   }
 }
 
+// The engine outlives the game: the coming screen it holds, built from the game, goes with it.
+TEST_F(ComingScreensTest, TheComingScreenGoesWithTheGame) {
+  launch();
+  ASSERT_NE(engine.comingBuild(), nullptr);
+  session.reset();
+  EXPECT_EQ(engine.comingBuild(), nullptr);
+  EXPECT_FALSE(engine.comingScreen().still);
+}
+
 }  // namespace
 }  // namespace kestrand::testing
