@@ -35,12 +35,20 @@ inline std::unique_ptr<rt::sdl::Platform> openHeadless(int width, int height,
   return platform;
 }
 
+// A width x height window over 120x160 units of content, Arial found: at the default size two
+// pixels a unit, so pictures are drawn scaled.
+inline std::unique_ptr<rt::sdl::Platform> openScaled(const std::filesystem::path& assets,
+                                                     int width = 240, int height = 320) {
+  auto platform = openHeadless(width, height, assets, {{"arial", "Liberation Sans"}});
+  if (platform) platform->setContentSize(120, 160);
+  return platform;
+}
+
 // stripes.png in `folder`: twelve coloured stripes, drawn and saved by the backend itself (a
 // 240x320 window, two pixels a unit), so that a picture drawn scaled shows every seam.
 inline void saveStripes(const std::filesystem::path& folder) {
-  auto platform = openHeadless(240, 320, folder, {{"arial", "Liberation Sans"}});
+  auto platform = openScaled(folder);
   ASSERT_TRUE(platform);
-  platform->setContentSize(120, 160);
   rt::Engine engine(120, 160);
   for (int i = 0; i < 12; ++i) {
     engine.overlays().addRoundRect(5 + 10 * i, 80, 10, 160, 0,

@@ -22,13 +22,6 @@ using rt::Engine;
 using rt::sdl::Frame;
 using rt::sdl::Platform;
 
-std::unique_ptr<Platform> openPlatform(const fs::path& assets, int width = 240, int height = 320) {
-  auto platform =
-      testing_support::openHeadless(width, height, assets, {{"arial", "Liberation Sans"}});
-  if (platform) platform->setContentSize(120, 160);  // two pixels a unit: images are scaled
-  return platform;
-}
-
 // The one window there is (SDL is one per process, each test opens one at a time).
 SDL_Window* theWindow() {
   for (Uint32 id = 1; id < 1000; ++id) {
@@ -85,7 +78,7 @@ class SdlPartialFrames : public testing::TestWithParam<Mover> {
 
   // The frame a fresh painter draws of the scene with the mover at `step`.
   Frame fresh(int step, int width = 240, int height = 320) {
-    auto platform = openPlatform(assets(), width, height);
+    auto platform = testing_support::openScaled(assets(), width, height);
     EXPECT_TRUE(platform);
     if (!platform) return {};
     Engine engine(120, 160);
@@ -104,7 +97,7 @@ constexpr int kSteps = 7;
 TEST_P(SdlPartialFrames, EveryFrameIsWhatAWholeFrameWouldBe) {
   std::vector<Frame> drawn;
   {
-    auto platform = openPlatform(assets());
+    auto platform = testing_support::openScaled(assets());
     ASSERT_TRUE(platform);
     Engine engine(120, 160);
     Scene scene(engine, GetParam().make);
@@ -125,7 +118,7 @@ TEST_P(SdlPartialFrames, EveryFrameIsWhatAWholeFrameWouldBe) {
 TEST_P(SdlPartialFrames, ANewWindowSizeDrawsTheWholeFrame) {
   Frame resized;
   {
-    auto platform = openPlatform(assets());
+    auto platform = testing_support::openScaled(assets());
     ASSERT_TRUE(platform);
     Engine engine(120, 160);
     Scene scene(engine, GetParam().make);
@@ -219,7 +212,7 @@ TEST(SdlPartialFramesExposed, AnExposedWindowIsDrawnWhole) {
   };
   Frame exposed, whole;
   {
-    auto platform = openPlatform(assets.path());
+    auto platform = testing_support::openScaled(assets.path());
     ASSERT_TRUE(platform);
     Engine engine(120, 160);
     Scene scene(engine, moverOf);
@@ -244,7 +237,7 @@ TEST(SdlPartialFramesExposed, AnExposedWindowIsDrawnWhole) {
     exposed = *frame;
   }
   {
-    auto platform = openPlatform(assets.path());
+    auto platform = testing_support::openScaled(assets.path());
     ASSERT_TRUE(platform);
     Engine engine(120, 160);
     Scene scene(engine, moverOf);
@@ -261,7 +254,7 @@ TEST(SdlPartialFramesExposed, AnExposedWindowIsDrawnWhole) {
 TEST(SdlPartialFramesExposed, AnEventAFrameDrawnWholeHasAnsweredAsksForNoFrame) {
   testing_support::TempDir assets("kestrand_sdl_answered");
   testing_support::saveStripes(assets.path());
-  auto platform = openPlatform(assets.path());
+  auto platform = testing_support::openScaled(assets.path());
   ASSERT_TRUE(platform);
   Engine engine(120, 160);
   engine.overlays().addImage("stripes.png", 60, 80, 120, 160);
@@ -340,7 +333,7 @@ TEST_P(SdlPartialFramesFaded, AFadeBeginningOverAChangedPictureDarkensTheNewOne)
   };
   std::vector<Frame> drawn;
   {
-    auto platform = openPlatform(assets.path());
+    auto platform = testing_support::openScaled(assets.path());
     ASSERT_TRUE(platform);
     Engine engine(120, 160);
     Fade fade = build(engine);
@@ -352,7 +345,7 @@ TEST_P(SdlPartialFramesFaded, AFadeBeginningOverAChangedPictureDarkensTheNewOne)
     }
   }
   for (int step = kPressed - 1; step < kFrames; ++step) {
-    auto platform = openPlatform(assets.path());
+    auto platform = testing_support::openScaled(assets.path());
     ASSERT_TRUE(platform);
     Engine engine(120, 160);
     Fade fade = build(engine);

@@ -22,12 +22,6 @@ using rt::Engine;
 using rt::sdl::Frame;
 using rt::sdl::Platform;
 
-std::unique_ptr<Platform> openPlatform(const fs::path& assets) {
-  auto platform = testing_support::openHeadless(240, 320, assets, {{"arial", "Liberation Sans"}});
-  if (platform) platform->setContentSize(120, 160);  // two pixels a unit: pictures are reduced
-  return platform;
-}
-
 std::size_t differing(const Frame& a, const Frame& b) {
   if (a.rgb.size() != b.rgb.size()) return a.rgb.size() + b.rgb.size();
   std::size_t n = 0;
@@ -91,7 +85,7 @@ TEST_P(SdlReadyAhead, APressThatBeginsAFadeFindsItsLookMadeAndEveryFrameShowsAFr
   std::vector<Frame> drawn;
   Platform::Ahead before, pressed;
   {
-    auto platform = openPlatform(assets());
+    auto platform = testing_support::openScaled(assets());
     ASSERT_TRUE(platform);
     Engine engine(120, 160);
     Title title(engine);
@@ -117,7 +111,7 @@ TEST_P(SdlReadyAhead, APressThatBeginsAFadeFindsItsLookMadeAndEveryFrameShowsAFr
     EXPECT_EQ(pressed.copiesScaled > before.copiesScaled, !standsStill);
   }
   for (int step = 1; step < kSteps; ++step) {
-    auto platform = openPlatform(assets());
+    auto platform = testing_support::openScaled(assets());
     ASSERT_TRUE(platform);
     Engine engine(120, 160);
     Title title(engine);

@@ -22,17 +22,9 @@ using rt::Engine;
 using rt::sdl::Frame;
 using rt::sdl::Platform;
 
-// Tall enough to be read back in more than one band of rows.
-std::unique_ptr<Platform> openPlatform(const fs::path& assets, int width = 240, int height = 320) {
-  auto platform =
-      testing_support::openHeadless(width, height, assets, {{"arial", "Liberation Sans"}});
-  if (platform) platform->setContentSize(120, 160);  // two pixels a unit: pictures are scaled
-  return platform;
-}
-
 // A picture with detail everywhere, drawn and saved by the backend itself.
 void savePicture(const fs::path& png, float hue) {
-  auto platform = openPlatform(png.parent_path());
+  auto platform = testing_support::openScaled(png.parent_path());
   ASSERT_TRUE(platform);
   Engine engine(120, 160);
   for (int i = 0; i < 12; ++i) {
@@ -147,7 +139,7 @@ TEST_F(SdlRehearsal, FirstFramesCopyWhatWasMadeAheadAndLookAsDrawnAnew) {
     std::vector<Frame> rehearsed;
     std::vector<std::uint64_t> found;
     {
-      auto platform = openPlatform(assets(), 300, 1100);
+      auto platform = testing_support::openScaled(assets(), 300, 1100);
       ASSERT_TRUE(platform);
       Engine engine(120, 160);
       auto& current = engine.overlays().addRoundRect(60, 80, 120, 160, 0, {0.3f, 0.2f, 0.1f, 1});
@@ -166,7 +158,7 @@ TEST_F(SdlRehearsal, FirstFramesCopyWhatWasMadeAheadAndLookAsDrawnAnew) {
       }
     }
     EXPECT_EQ(found, c.found);
-    auto fresh = openPlatform(assets(), 300, 1100);
+    auto fresh = testing_support::openScaled(assets(), 300, 1100);
     ASSERT_TRUE(fresh);
     Engine engine(120, 160);
     const std::vector<Frame> drawn =
@@ -186,7 +178,7 @@ TEST_F(SdlRehearsal, FirstFramesCopyWhatWasMadeAheadAndLookAsDrawnAnew) {
 TEST_F(SdlRehearsal, APictureBeginningWithTheEnteredOneStartsFromIt) {
   const auto frames = [&](bool rehearse, std::uint64_t& found) {
     std::vector<Frame> out;
-    auto platform = openPlatform(assets());
+    auto platform = testing_support::openScaled(assets());
     EXPECT_TRUE(platform);
     if (!platform) return out;
     Engine engine(120, 160);
@@ -226,7 +218,7 @@ TEST_F(SdlRehearsal, APictureBeginningWithTheEnteredOneStartsFromIt) {
 TEST_F(SdlRehearsal, APictureLeftStillIsComposedForTheFrameATouchChanges) {
   const auto frames = [&](bool still) {
     std::vector<Frame> out;
-    auto platform = openPlatform(assets());
+    auto platform = testing_support::openScaled(assets());
     EXPECT_TRUE(platform);
     if (!platform) return out;
     Engine engine(120, 160);
@@ -253,7 +245,7 @@ TEST_F(SdlRehearsal, APictureLeftStillIsComposedForTheFrameATouchChanges) {
 // A coming screen is built only once the picture stands still, never by the frame whose screen
 // asked for it nor right after it: building one measures (rasterises) its texts.
 TEST_F(SdlRehearsal, AComingScreenIsBuiltOnlyOnceThePictureStandsStill) {
-  auto platform = openPlatform(assets());
+  auto platform = testing_support::openScaled(assets());
   ASSERT_TRUE(platform);
   Engine engine(120, 160);
   engine.overlays().addRoundRect(60, 80, 120, 160, 0, {0.3f, 0.2f, 0.1f, 1});
@@ -284,7 +276,7 @@ TEST_F(SdlRehearsal, WaitsWhileInputArrivesOrThePictureChanges) {
   };
   for (const Busy& busy : cases) {
     SCOPED_TRACE(busy.name);
-    auto platform = openPlatform(assets());
+    auto platform = testing_support::openScaled(assets());
     ASSERT_TRUE(platform);
     Engine engine(120, 160);
     engine.overlays().addRoundRect(60, 80, 120, 160, 0, {0.3f, 0.2f, 0.1f, 1});
@@ -312,7 +304,7 @@ TEST_F(SdlRehearsal, TheCompositionUnderAnEnteredPictureInUseStaysKept) {
     card(*still, hue);
     return rt::ComingScreen{std::move(still), nullptr, false};
   };
-  auto platform = openPlatform(assets());
+  auto platform = testing_support::openScaled(assets());
   ASSERT_TRUE(platform);
   Engine engine(120, 160);
   rt::Group* view = &engine.overlays().addGroup();
@@ -351,7 +343,7 @@ TEST_F(SdlRehearsal, TheCompositionUnderAnEnteredPictureInUseStaysKept) {
   EXPECT_GT(platform->ahead().keptFound, found) << "the still layers under the entered ones";
 
   platform.reset();
-  auto fresh = openPlatform(assets());
+  auto fresh = testing_support::openScaled(assets());
   ASSERT_TRUE(fresh);
   Engine again(120, 160);
   entered(again.overlays().addGroup());
@@ -364,7 +356,7 @@ TEST_F(SdlRehearsal, TheCompositionUnderAnEnteredPictureInUseStaysKept) {
 // Screens rehearsed one after another keep at most two compositions; one kept already is not
 // composed again, only its texts looked up.
 TEST_F(SdlRehearsal, KeepsFewCompositionsAndComposesAKeptOneOnce) {
-  auto platform = openPlatform(assets());
+  auto platform = testing_support::openScaled(assets());
   ASSERT_TRUE(platform);
   Engine engine(120, 160);
   engine.overlays().addRoundRect(60, 80, 120, 160, 0, {0.3f, 0.2f, 0.1f, 1});

@@ -20,12 +20,6 @@ using rt::Engine;
 using rt::sdl::Frame;
 using rt::sdl::Platform;
 
-std::unique_ptr<Platform> openPlatform(const fs::path& assets) {
-  auto platform = testing_support::openHeadless(240, 320, assets, {{"arial", "Liberation Sans"}});
-  if (platform) platform->setContentSize(120, 160);  // two pixels a unit: images are scaled
-  return platform;
-}
-
 // The picture: a backdrop image, a panel, a label, a translucent card, and a button on top.
 struct Scene {
   rt::Image* backdrop;
@@ -63,7 +57,7 @@ class SdlStillLayers : public testing::TestWithParam<Change> {
 TEST_P(SdlStillLayers, AChangeAnywhereShowsAsAFreshDrawWould) {
   Frame reused, fresh;
   {
-    auto platform = openPlatform(assets_->path());
+    auto platform = testing_support::openScaled(assets_->path());
     ASSERT_TRUE(platform);
     Engine engine(120, 160);
     Scene scene(engine);
@@ -78,7 +72,7 @@ TEST_P(SdlStillLayers, AChangeAnywhereShowsAsAFreshDrawWould) {
     reused = *frame;
   }
   {
-    auto platform = openPlatform(assets_->path());
+    auto platform = testing_support::openScaled(assets_->path());
     ASSERT_TRUE(platform);
     Engine engine(120, 160);
     Scene scene(engine);
@@ -98,7 +92,7 @@ TEST_P(SdlStillLayers, AChangeAnywhereShowsAsAFreshDrawWould) {
 // against the same fade as two half curtains, which blend pixel by pixel as drawn.
 TEST_F(SdlStillLayers, AFadeOverStillLayersDarkensThemAsTheBlendWould) {
   auto frameAt = [&](std::initializer_list<float> alphas, bool halves) {
-    auto platform = openPlatform(assets_->path());
+    auto platform = testing_support::openScaled(assets_->path());
     EXPECT_TRUE(platform);
     Engine engine(120, 160);
     Scene scene(engine);
@@ -173,7 +167,7 @@ TEST_P(SdlStillLayersRevisited, DrawsAsAFreshDrawWould) {
   // NOTE: SDL is one per process, so the fresh draws come after all the visits.
   std::vector<Frame> again, firstAgain;
   {
-    auto platform = openPlatform(assets_->path());
+    auto platform = testing_support::openScaled(assets_->path());
     ASSERT_TRUE(platform);
     for (int n = 0; n < 4; ++n) {
       again.push_back(visit(*platform, n, true));
@@ -181,7 +175,7 @@ TEST_P(SdlStillLayersRevisited, DrawsAsAFreshDrawWould) {
     }
   }
   for (int n = 0; n < 4; ++n) {
-    auto fresh = openPlatform(assets_->path());
+    auto fresh = testing_support::openScaled(assets_->path());
     ASSERT_TRUE(fresh);
     const Frame drawn = visit(*fresh, n, false);
     ASSERT_FALSE(drawn.rgb.empty());
