@@ -95,9 +95,6 @@ class Engine {
   }
   // The last one asked for, the same object until the next (null: none).
   const std::shared_ptr<const ComingBuild>& comingBuild() const { return coming_; }
-  ComingScreen comingScreen() const {
-    return coming_ ? (*coming_)() : ComingScreen{};
-  }  // built now
   // The real-time loop's clock: a touch first brings timers and moves up to it, so what its
   // handler starts counts from when the touch arrived, not from the last frame. Empty: unused.
   void setClock(std::function<double()> now) { clock_ = std::move(now); }

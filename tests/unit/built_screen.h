@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "runtime/engine.h"
-#include "runtime/headless_backend.h"
+#include "tests/support/headless_backend.h"
 
 namespace testing_support {
 

@@ -56,6 +56,11 @@ std::vector<std::string> slice(const std::vector<std::string>& all, std::size_t 
 
 class ComingScreensTest : public QuizFixture {
  protected:
+  // The coming screen the engine holds, built now as a backend would build it.
+  rt::ComingScreen built() const {
+    const auto& build = engine.comingBuild();
+    return build ? (*build)() : rt::ComingScreen{};
+  }
   // The current screen's leaves.
   std::vector<std::string> shown() { return looksOf(engine.screens().current()->view()); }
   // Checks `coming` against the question on show: its still part the first leaves as placed,
@@ -73,7 +78,7 @@ class ComingScreensTest : public QuizFixture {
 // faded), and that one again re-opened by the reload screen: each as its screen draws it.
 TEST_F(ComingScreensTest, AComingQuestionShowsWhatTheQuestionDoes) {
   launch();
-  const rt::ComingScreen fromTitle = engine.comingScreen();
+  const rt::ComingScreen fromTitle = built();
   tap("start");
   ASSERT_EQ(screen(), "ques1");
   expectShowsQuestion(fromTitle);
@@ -81,7 +86,7 @@ TEST_F(ComingScreensTest, AComingQuestionShowsWhatTheQuestionDoes) {
   state.skipsLeft = 0;
   state.level = 6;
   go("next");
-  const rt::ComingScreen fromResults = engine.comingScreen();
+  const rt::ComingScreen fromResults = built();
   go("ques7");
   expectShowsQuestion(fromResults);
 
@@ -89,7 +94,7 @@ TEST_F(ComingScreensTest, AComingQuestionShowsWhatTheQuestionDoes) {
   tap(entry().correctAnswer == 1 ? "answer2" : "answer1");
   down("hint");
   go("sceneRestart");
-  const rt::ComingScreen fromReload = engine.comingScreen();
+  const rt::ComingScreen fromReload = built();
   advance(600);
   ASSERT_EQ(screen(), "ques7");
   expectShowsQuestion(fromReload);
@@ -102,7 +107,7 @@ TEST_F(ComingScreensTest, AComingResultsVisitShowsTheCheerAndScoreItWillShow) {
   const Cheer& first = kCheers[copy.range(1, kCheerCount) - 1];
   ASSERT_NE(first.phrase, kCheers[copy.range(1, kCheerCount) - 1].phrase) << "a seed that tells";
   startGame();
-  const rt::ComingScreen coming = engine.comingScreen();
+  const rt::ComingScreen coming = built();
   ASSERT_TRUE(coming.still && coming.entered);
   tap("answer" + std::to_string(entry().correctAnswer));
   ASSERT_EQ(screen(), "next");
@@ -144,7 +149,7 @@ TEST_F(ComingScreensTest, TheComingScreenGoesWithTheGame) {
   ASSERT_NE(engine.comingBuild(), nullptr);
   session.reset();
   EXPECT_EQ(engine.comingBuild(), nullptr);
-  EXPECT_FALSE(engine.comingScreen().still);
+  EXPECT_FALSE(built().still);
 }
 
 }  // namespace

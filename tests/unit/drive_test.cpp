@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/headless_backend.h"
 #include "runtime/loop.h"
+#include "tests/support/headless_backend.h"
 #include "tests/unit/temp_dir.h"
 
 namespace {

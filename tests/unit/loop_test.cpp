@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "runtime/headless_backend.h"
+#include "tests/support/headless_backend.h"
 #include "tests/unit/built_screen.h"
 
 namespace {

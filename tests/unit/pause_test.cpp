@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "runtime/headless_backend.h"
 #include "runtime/loop.h"
 #include "runtime/window_change.h"
+#include "tests/support/headless_backend.h"
 #include "tests/unit/built_screen.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "runtime/drive/dump.h"
 #include "runtime/engine.h"
 #include "runtime/geometry.h"
-#include "runtime/headless_backend.h"
+#include "tests/support/headless_backend.h"
 
 namespace kestrand::testing {
 

@@ -1,4 +1,4 @@
-#include "runtime/headless_backend.h"
+#include "tests/support/headless_backend.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,0 +1,158 @@
+// The desktop's side of the Platform: a window of its own, SDL's own waits, and the work done
+// ahead while the picture stands still.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+#include "runtime/diag.h"
+#include "runtime/sdl/platform_state.h"
+#include "runtime/sdl/window_size.h"
+
+namespace rt::sdl {
+namespace {
+
+// Once a screen has stood still this long the sound device opens and the decoding ahead starts.
+constexpr double kWarmAfterMs = 150;
+// A step of a rehearsal takes a few milliseconds at most; one is begun only with that much of
+// the wait left, and one waiting on the decoding ahead looks again this often.
+constexpr double kRehearsalStepMs = 4;
+constexpr double kRehearsalPollMs = 5;
+
+}  // namespace
+
+std::pair<int, int> Platform::State::defaultWindow(const PlatformOptions& options) {
+  if (options.headless) return {1080, 1920};
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return defaultWindowSize(0, 0);
+  return defaultWindowSize(usable.w, usable.h);
+}
+
+Uint32 Platform::State::windowFlags() {
+  return SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+}
+
+Uint32 Platform::State::rendererFlags() {
+  // Software drawing unless a renderer is asked for by name (SDL_RENDER_DRIVER).
+  return std::getenv("SDL_RENDER_DRIVER") != nullptr ? 0 : SDL_RENDERER_SOFTWARE;
+}
+
+void Platform::State::opened() {
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  sleepsUntilEvents = driver != "offscreen" && driver != "dummy";
+}
+
+bool Platform::State::dropped(const SDL_Event&) {
+  return false;
+}
+
+// Steps of the work ahead until input arrives, the wait would end (`until`, on nowMs's
+// clock, unless `endless`) or nothing is left: first for the picture on show, which a touch
+// changes before the coming screen comes, then the rehearsal's. True when it waits on
+// something else.
+bool Platform::State::rehearseUntil(const Group& root, double until, bool endless) {
+  for (;;) {
+    SDL_PumpEvents();
+    // Any event but the marker SDL's polling leaves behind.
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_POLLSENTINEL - 1) == SDL_TRUE ||
+        SDL_HasEvents(SDL_POLLSENTINEL + 1, SDL_LASTEVENT) == SDL_TRUE) {
+      return false;
+    }
+    if (!endless && nowMs() + kRehearsalStepMs > until) return false;
+    if (painter->stepAhead(root, !rehearsal->pending())) continue;
+    if (!rehearsal->pending()) return false;
+    switch (rehearsal->step()) {
+      case Rehearsal::Step::Worked:
+        continue;
+      case Rehearsal::Step::Waiting:
+        return true;
+      case Rehearsal::Step::Done:
+        return false;
+    }
+  }
+}
+
+// SDL sleeps until an event arrives only on drivers with a window system; on the offscreen
+// one its wait polls every millisecond, 2% of a core on a still screen. Only signals (quit)
+// arrive there, so a look ten times a second will do.
+int Platform::State::wait(SDL_Event& event, double timeoutMs) {
+  if (sleepsUntilEvents) {
+    return timeoutMs < 0 ? SDL_WaitEvent(&event)
+                         : SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(timeoutMs)));
+  }
+  const Uint64 start = SDL_GetTicks64();
+  for (;;) {
+    Uint64 step = 100;
+    if (timeoutMs >= 0) {
+      const Uint64 elapsed = SDL_GetTicks64() - start;
+      const auto limit = static_cast<Uint64>(std::ceil(timeoutMs));
+      if (elapsed >= limit) return 0;
+      step = std::min<Uint64>(step, limit - elapsed);
+    }
+    SDL_Delay(static_cast<Uint32>(step));
+    if (SDL_PollEvent(&event) != 0) return 1;
+  }
+}
+
+Platform::~Platform() = default;
+
+bool Platform::openUrl(const std::string& url) {
+  if (SDL_OpenURL(url.c_str()) == 0) return true;
+  diag("cannot open " + url + ": " + SDL_GetError());
+  return false;
+}
+
+bool Platform::pumpEvents(Engine& engine, double timeoutMs) {
+  // A screen drawn and still for a moment (no player taps sooner): the time to open the sound
+  // device and to make ready what a coming screen will show. Sooner, it would only compete with
+  // this screen's own start.
+  State& s = *state_;
+  const double start = nowMs();
+  const bool warm = engine.warmRequests() != s.warmed;
+  s.rehearsal->follow(engine);
+  const bool pending = s.rehearsal->pending() || s.painter->aheadPending();
+  if (!warm && s.audio->opened() && !pending) {
+    s.stillSince = -1;
+  } else if (engine.animating() || !engine.settled() || engine.dirty()) {
+    s.stillSince = -1;
+  } else if (s.stillSince < 0) {
+    s.stillSince = start;
+  }
+  if (s.stillSince >= 0) {
+    const double left = s.stillSince + kWarmAfterMs - start;
+    if (left <= 1) {  // a wait may end a millisecond early
+      s.audio->open();
+      if (warm) {
+        s.warmed = engine.warmRequests();
+        s.images->warm(engine.imagesToWarm(), s.view.highResolution());
+      }
+      const bool waiting =
+          pending && s.rehearseUntil(engine.root(), start + timeoutMs, timeoutMs < 0);
+      if (timeoutMs >= 0) timeoutMs = std::max(0.0, start + timeoutMs - nowMs());
+      // Waiting on the pictures decoded ahead: a look again soon.
+      if (waiting && (timeoutMs < 0 || timeoutMs > kRehearsalPollMs)) timeoutMs = kRehearsalPollMs;
+    } else if (timeoutMs < 0 || timeoutMs > left) {
+      timeoutMs = left;  // wake to start it
+    }
+  }
+  SDL_Event event;
+  int got = SDL_PollEvent(&event);
+  if (got == 0 && timeoutMs != 0) got = state_->wait(event, timeoutMs);
+  while (got != 0) {
+    state_->handle(event, engine);
+    got = SDL_PollEvent(&event);
+  }
+  return !state_->quit && !engine.quitRequested();
+}
+
+void Platform::render(Engine& engine) {
+  state_->painter->paint(engine.root());
+  SDL_RenderPresent(state_->renderer.get());
+  state_->endFrame();
+}
+
+void Platform::scriptEnded(Engine&) {}
+
+}  // namespace rt::sdl

@@ -1,0 +1,122 @@
+// The browser's side of the Platform: the page's canvas and WebGL, waits that let the page
+// run, the touches' echoes, and the display tree the page may ask for.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "runtime/diag.h"
+#include "runtime/drive/dump.h"
+#include "runtime/sdl/platform_state.h"
+#include "runtime/web/browser.h"
+
+namespace rt::sdl {
+
+std::pair<int, int> Platform::State::defaultWindow(const PlatformOptions&) {
+  return web::canvasSize();  // the page sizes the canvas to its viewport
+}
+
+Uint32 Platform::State::windowFlags() {
+  // Made for WebGL from the start: SDL would otherwise remake it for the renderer, hiding and
+  // showing it, which pauses and resumes the game before it has begun.
+  return SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL;
+}
+
+Uint32 Platform::State::rendererFlags() {
+  // WebGL: the browser's own drawing is far faster than copying software frames to the page.
+  return SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+}
+
+void Platform::State::opened() {
+  if (const std::string problem = web::storageProblem(); !problem.empty()) diag(problem);
+  // Input ends a wait in pumpEvents at once.
+  SDL_AddEventWatch(
+      [](void*, SDL_Event*) {
+        web::wake();
+        return 0;
+      },
+      nullptr);
+}
+
+// A touch the page could not cancel comes back as the browser's own mouse clicks, after the
+// mouse events SDL made of the touch itself: those echoes are dropped.
+bool Platform::State::dropped(const SDL_Event& event) {
+  constexpr Uint32 kEchoMs = 1000;
+  switch (event.type) {
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      lastFinger = event.tfinger.timestamp;
+      return false;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      return event.button.which != SDL_TOUCH_MOUSEID && lastFinger &&
+             event.button.timestamp - *lastFinger < kEchoMs;
+    default:
+      return false;
+  }
+}
+
+Platform::~Platform() {
+  if (state_->engine != nullptr) web::setDisplayTree({});
+}
+
+bool Platform::openUrl(const std::string& url) {
+  web::openUrl(url);
+  return true;
+}
+
+// NOTE: in the browser a wait suspends the program and lets the page run; a save made by input
+// is written to the browser's storage before the next frame or input, so nothing it changed is
+// shown before it is kept.
+bool Platform::pumpEvents(Engine& engine, double timeoutMs) {
+  if (state_->engine != &engine) {
+    state_->engine = &engine;
+    web::setDisplayTree([this, &engine] { return drive::dumpTree(engine, *this).dump(2) + "\n"; });
+  }
+  // The sound device opens (its sounds decode) once the first picture is up, before any input
+  // is handled; the page resumes it at the first touch.
+  if (!state_->audio->opened()) state_->audio->open();
+  web::waitForStorage();
+  SDL_Event event;
+  int got = SDL_PollEvent(&event);
+  if (got == 0 && (timeoutMs != 0 || web::overdueYield())) {
+    if (Mix_Playing(-1) == 0) web::soundIdle();
+    web::wait(timeoutMs);
+    got = SDL_PollEvent(&event);
+  }
+  while (got != 0) {
+    state_->handle(event, engine);
+    // A save made by the input is kept before anything it changed is drawn.
+    if (web::storageBusy()) {
+      web::waitForStorage();
+      break;
+    }
+    got = SDL_PollEvent(&event);
+  }
+  return !state_->quit && !engine.quitRequested();
+}
+
+void Platform::render(Engine& engine) {
+  const double start = web::frameStarts();
+  state_->painter->paint(engine.root());
+  SDL_RenderPresent(state_->renderer.get());
+  state_->endFrame();
+  web::frameDrawn(start);
+}
+
+void Platform::scriptEnded(Engine& engine) {
+  // The page may still ask what the run left on show, after the game has gone.
+  std::string last;
+  try {
+    last = drive::dumpTree(engine, *this).dump(2) + "\n";
+  } catch (const nlohmann::json::exception& e) {
+    diag(std::string("cannot dump the display tree: ") + e.what());
+  }
+  if (last.empty()) {
+    web::setDisplayTree({});
+  } else {
+    web::setDisplayTree([last = std::move(last)] { return last; });
+  }
+  state_->engine = nullptr;
+}
+
+}  // namespace rt::sdl
