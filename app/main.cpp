@@ -19,9 +19,11 @@
 #include "game/bank_validator.h"
 #include "runtime/box_store.h"
 #include "runtime/console.h"
+#include "runtime/data_home.h"
 #include "runtime/desktop_native.h"
 #include "runtime/diag.h"
 #include "runtime/drive/script.h"
+#include "runtime/hang_up.h"
 #include "runtime/loop.h"
 #include "runtime/random.h"
 #include "runtime/sdl/platform.h"
@@ -73,6 +75,7 @@ int play(const kestrand::CommandLine& line) {
   auto bank = loadBank(line);
   if (!bank) return 1;
 
+  rt::dropInvalidDataHome();  // before SDL reads it
   rt::sdl::PlatformOptions options;
   options.headless = line.headless;
   options.window = line.window;
@@ -137,6 +140,7 @@ int play(const kestrand::CommandLine& line) {
 
 int main(int argc, char** argv) {
   rt::setDiagPrefix("kestrand: ");
+  rt::hangUpAsTerminate();
   std::string error;
   auto line = kestrand::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
   if (!line) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <system_error>
@@ -162,7 +163,8 @@ bool isRunning(pid_t pid) {
 
 }  // namespace
 
-Box::Box(BoxStore& store, std::string name) : store_(store), name_(std::move(name)) {
+Box::Box(BoxStore& store, std::string name, std::vector<std::string> fields)
+    : store_(store), name_(std::move(name)), fields_(std::move(fields)) {
   if (isPlainName(name_)) {
     file_ = store_.dir() / (name_ + ".json");
   } else {
@@ -174,9 +176,23 @@ Box::Box(BoxStore& store, std::string name) : store_(store), name_(std::move(nam
 // of a process that is gone. Another game's save in progress is left alone.
 void Box::removeLeftovers() const {
   const std::string prefix = file_.filename().string() + ".";
+  const auto unlisted = [&](int err) {
+    diag("cannot list data folder " + printable(store_.dir().string()) + " (" + osError(err) +
+         "); leftovers of box " + quotedText(name_) + " stay until a later start");
+  };
   std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(store_.dir().c_str()), &::closedir);
-  if (!folder) return;  // nothing listed, nothing to remove; reading the box says the rest
-  while (const dirent* entry = ::readdir(folder.get())) {
+  if (!folder) {
+    // A folder that is not there holds nothing; making it has said why it is not.
+    if (errno != ENOENT && errno != ENOTDIR) unlisted(errno);
+    return;
+  }
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(folder.get());
+    if (entry == nullptr) {
+      if (errno != 0) unlisted(errno);
+      break;
+    }
     const std::string_view entryName = entry->d_name;
     if (!entryName.starts_with(prefix) || !entryName.ends_with(kTmpSuffix)) continue;
     const bool oldForm = entryName.size() == prefix.size() + kTmpSuffix.size() - 1;
@@ -212,22 +228,35 @@ void Box::load() {
     case Found::Value:
       break;
   }
-  box_format::Reading reading = box_format::parse(read.text, name_);
-  if (!reading.value) {
+  box_format::Fields reading = box_format::parseFields(read.text, fields_);
+  if (!reading.fault.empty()) {
     found_ = Found::Bad;
     diag(where + " " + reading.fault + "; read as unset");
     return;
   }
-  value_ = reading.value;
+  if (!reading.dropped.empty()) {
+    diag(where + " holds " + reading.dropped + "; the rest is kept, and the next save drops these");
+  }
+  values_ = std::move(reading.values);
 }
 
-void Box::set(std::int64_t value) {
+std::optional<std::int64_t> Box::get(std::string_view field) const {
+  const auto it = values_.find(field);
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
+}
+
+void Box::set(std::string_view field, std::int64_t value) {
+  if (std::find(fields_.begin(), fields_.end(), field) == fields_.end()) {
+    diag("box " + quotedText(name_) + ": it holds no field " + quotedText(field));
+    return;
+  }
   if (value < kMinValue || value > kMaxValue) {
     diag("box " + quotedText(name_) + ": value " + std::to_string(value) + " refused, outside 0.." +
          std::to_string(kMaxValue));
     return;
   }
-  value_ = value;
+  values_.insert_or_assign(std::string(field), value);
 }
 
 bool Box::save() {
@@ -240,7 +269,7 @@ bool Box::save() {
     diag(where + " not saved: it could not be read, so it is left as it is");
     return false;
   }
-  if (!value_) return true;  // nothing to keep
+  if (values_.empty()) return true;  // nothing to keep
   const auto fail = [&](const char* step, int err) {
     diag(where + " not saved (" + step + "): " + osError(err));
     return false;
@@ -261,7 +290,7 @@ bool Box::save() {
     ::unlink(tmp.c_str());
     return fail(step, err);
   };
-  if (const int err = writeAll(fd, box_format::format(name_, *value_)); err != 0) {
+  if (const int err = writeAll(fd, box_format::formatFields(fields_, values_)); err != 0) {
     return abandon("writing", err);
   }
   if (fsyncRetrying(fd) != 0) return abandon("syncing", errno);
@@ -298,9 +327,13 @@ BoxStore::BoxStore(std::filesystem::path dir) : dir_(std::move(dir)) {
 }
 
 Box& BoxStore::open(std::string_view name) {
+  return openRecord(name, {std::string(name)});
+}
+
+Box& BoxStore::openRecord(std::string_view name, std::vector<std::string> fields) {
   if (const auto it = boxes_.find(name); it != boxes_.end()) return *it->second;
   // Box's constructor is private to the store, so make_unique cannot reach it.
-  std::unique_ptr<Box> box(new Box(*this, std::string(name)));
+  std::unique_ptr<Box> box(new Box(*this, std::string(name), std::move(fields)));
   box->load();
   return *boxes_.emplace(std::string(name), std::move(box)).first->second;
 }

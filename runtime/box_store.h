@@ -1,4 +1,5 @@
-// Named boxes of one whole number each, one small JSON file each, saved atomically and durably.
+// Named boxes, one small JSON file each, saved atomically and durably: a counter holds one whole
+// number under its own name, a record a few named ones (the player's settings).
 #pragma once
 
 #include <cstdint>
@@ -8,12 +9,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rt {
 
 class BoxStore;
 
-// One file <dir>/<name>.json holding {"<name>":<whole number>}.
+// One file <dir>/<name>.json holding {"<name>":<whole number>}, or for a record
+// {"<field>":<whole number>,...}.
 class Box {
  public:
   // Only these values survive a save and a fresh read.
@@ -36,24 +39,28 @@ class Box {
   const std::string& name() const { return name_; }
   Found found() const { return found_; }
   // Absent until set when the file held no value.
-  std::optional<std::int64_t> get() const { return value_; }
-  // In memory only; a value outside kMinValue..kMaxValue is refused with a diagnostic.
-  void set(std::int64_t value);
+  std::optional<std::int64_t> get() const { return get(name_); }
+  std::optional<std::int64_t> get(std::string_view field) const;
+  // In memory only; a value outside kMinValue..kMaxValue, or a field the box does not hold, is
+  // refused with a diagnostic.
+  void set(std::int64_t value) { set(name_, value); }
+  void set(std::string_view field, std::int64_t value);
   // Atomic and durable. False (and one diagnostic) on failure; the value in memory stands.
   // A box whose file could not be read is never saved over, so nothing stored is lost.
   bool save();
 
  private:
   friend class BoxStore;
-  Box(BoxStore& store, std::string name);
+  Box(BoxStore& store, std::string name, std::vector<std::string> fields);
   void removeLeftovers() const;
   void load();
 
   BoxStore& store_;
   std::string name_;
-  std::filesystem::path file_;  // empty when the name is not a plain file name
+  std::vector<std::string> fields_;  // in the order they are written
+  std::filesystem::path file_;       // empty when the name is not a plain file name
   Found found_ = Found::Missing;
-  std::optional<std::int64_t> value_;
+  std::map<std::string, std::int64_t, std::less<>> values_;
 };
 
 class BoxStore {
@@ -66,6 +73,8 @@ class BoxStore {
   // Reads the box's file on the first open of a name; later opens return the same Box, and the
   // reference stays valid for the store's life.
   Box& open(std::string_view name);
+  // A record of `fields`; open a name either as a counter or as a record, not both.
+  Box& openRecord(std::string_view name, std::vector<std::string> fields);
   const std::filesystem::path& dir() const { return dir_; }
 
  private:

@@ -215,7 +215,7 @@ int runLines(Engine& engine, Backend& backend, std::istream& script, const Optio
   try {
     if (!runner.start()) return 0;
   } catch (const DriveError& error) {
-    diag(std::string("drive: ") + withoutControlBytes(error.what()));
+    diag(std::string("drive: ") + withoutControlBytes(error.message));
     return 1;
   }
   std::string line;
@@ -226,7 +226,7 @@ int runLines(Engine& engine, Backend& backend, std::istream& script, const Optio
       if (command && !runner.run(*command)) return 0;
     } catch (const DriveError& error) {
       // A script line may hold any bytes; none of them reaches the terminal as a control.
-      diag("drive line " + std::to_string(number) + ": " + withoutControlBytes(error.what()));
+      diag("drive line " + std::to_string(number) + ": " + withoutControlBytes(error.message));
       return 1;
     }
   }

@@ -1,7 +1,9 @@
 // Preloaded into the game by end-to-end tests to make file calls fail as a hostile system would:
 //   KESTRAND_SEAM_READONLY=DIR          every change under DIR fails with EROFS
 //   KESTRAND_SEAM_UNREADABLE=FILE:ERRNO opening FILE fails with ERRNO
+//   KESTRAND_SEAM_UNLISTABLE=DIR:ERRNO  listing DIR (opendir) fails with ERRNO
 // Everything else goes to the C library unchanged.
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,14 +32,18 @@ bool readOnly(const char* path) {
   return under(path, "KESTRAND_SEAM_READONLY");
 }
 
-// The errno to fail an open of `path` with, or 0.
-int unreadable(const char* path) {
-  const char* setting = std::getenv("KESTRAND_SEAM_UNREADABLE");
+// The errno the setting `variable` ("PATH:ERRNO") names for `path`, or 0.
+int failureFor(const char* path, const char* variable) {
+  const char* setting = std::getenv(variable);
   if (setting == nullptr || path == nullptr) return 0;
   const char* colon = std::strrchr(setting, ':');
   if (colon == nullptr) return 0;
   const std::string_view file(setting, static_cast<std::size_t>(colon - setting));
   return file == path ? std::atoi(colon + 1) : 0;
+}
+
+int unreadable(const char* path) {
+  return failureFor(path, "KESTRAND_SEAM_UNREADABLE");
 }
 
 int failOpen(const char* path, int flags) {
@@ -94,6 +100,14 @@ int unlinkat(int dirFd, const char* path, int flags) {
 int rename(const char* from, const char* to) {
   if (readOnly(from) || readOnly(to)) return refuse(EROFS);
   return next<int (*)(const char*, const char*)>("rename")(from, to);
+}
+
+DIR* opendir(const char* path) {
+  if (const int err = failureFor(path, "KESTRAND_SEAM_UNLISTABLE")) {
+    errno = err;
+    return nullptr;
+  }
+  return next<DIR* (*)(const char*)>("opendir")(path);
 }
 
 int mkdir(const char* path, mode_t mode) {

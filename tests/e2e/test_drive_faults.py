@@ -41,6 +41,11 @@ class DriveFaults(unittest.TestCase):
                                 "wait 1000", f"expect-screen {then}"])
                 self.assertEqual(run.returncode, 0, run.stderr)
 
+    def test_a_nul_in_a_line_is_shown_escaped_and_the_diagnostic_goes_on_past_it(self):
+        run = self.assert_line_fails(["expect-screen st\0art"], 1,
+                                     'expected screen "st\\x00art", the current one is "start"')
+        self.assertNotIn("\0", "\n".join(run.stderr))
+
     def test_a_folder_or_a_device_given_as_the_script_is_an_error(self):
         for script in (tempfile.mkdtemp(prefix="kestrand-script-"), "/dev/zero"):
             with self.subTest(script=script):

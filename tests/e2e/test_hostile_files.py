@@ -58,7 +58,7 @@ class HostileBoxes(unittest.TestCase):
             '{"hints":%s}' % ("7" * 400): "too large",
             '{}': 'no key "hints"',
             '{"hint":5}': 'the key "hint", not "hints"',
-            '{"hint":5,"hints":49}': "2 keys",
+            '{"hints":5}\0junk': "NUL byte at byte 12",
             '{"x\\nkestrand: forged\\u001b[2J":1}': "\\x0Akestrand: forged\\x1B[2J",
         }
         for content, fault in cases.items():
@@ -73,6 +73,21 @@ class HostileBoxes(unittest.TestCase):
                 self.assertEqual(len(said), 1, run.stderr)
                 self.assertIn(fault, said[0])
                 self.assert_clean_lines(run)
+
+    def test_a_box_keeps_its_own_value_beside_a_foreign_or_repeated_key_and_says_so(self):
+        cases = {'{"hint":5,"hints":6}': 'the key "hint" also',
+                 '{"hints":5,"hints":6}': 'key "hints" is given 2 times; the last is kept'}
+        for content, said_part in cases.items():
+            with self.subTest(content=content):
+                data = data_folder()
+                (data / "hints.json").write_text(content)
+                run = run_game([], data_dir=data)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                self.assertEqual(run.stdout[:5], ["nil", "nil", "6", "5", "5"])
+                said = [d for d in run.diagnostics() if "hints.json" in d]
+                self.assertEqual(len(said), 1, run.stderr)
+                self.assertIn(said_part, said[0])
+                self.assertEqual(run.box("hints"), content, "nothing is saved over it unasked")
 
     def test_minus_zero_is_zero(self):
         data = data_folder()
@@ -130,6 +145,26 @@ class FailingFileCalls(unittest.TestCase):
                 self.assertIn(why, said[0])
                 self.assertIn("skips: playing with 5 for this run", said)
                 self.assertTrue(any("not saved" in d for d in said[2:]), run.stderr)
+
+    def test_a_folder_that_cannot_be_listed_is_said_and_its_leftovers_wait(self):
+        for err, why in ((13, "Permission denied"), (24, "Too many open files")):
+            with self.subTest(why=why):
+                data = data_folder()
+                (data / "skips.json").write_text('{"skips":4}\n')
+                (data / "skips.json.tmp").write_text("cut short")
+                # The path as the game names it: the folder given, with its trailing slash gone.
+                run = run_game([], data_dir=data,
+                               env=seam_env(unlistable=f"{data}:{err}"))
+                self.assertEqual(run.returncode, 0, run.stderr)
+                self.assertEqual(run.stdout[0], "4")
+                said = [d for d in run.diagnostics() if "cannot list" in d]
+                self.assertTrue(any('box "skips"' in d for d in said), run.stderr)
+                self.assertIn(why, said[0])
+                self.assertIn(str(data), said[0])
+                self.assertTrue((data / "skips.json.tmp").exists())
+                later = run_game([], data_dir=data)
+                self.assertEqual(later.returncode, 0, later.stderr)
+                self.assertFalse((data / "skips.json.tmp").exists(), "the next start cleans up")
 
 
 class HostileBanks(unittest.TestCase):

@@ -17,6 +17,7 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <map>
 #include <new>
 #include <random>
 #include <sstream>
@@ -128,7 +129,8 @@ struct ContentCase {
   const char* label;
   std::string content;
   std::optional<std::int64_t> skips;  // what the box "skips" reads as
-  const char* fault;                  // expected in the one diagnostic; nullptr: none
+  // Expected in the one diagnostic; nullptr: none. With a value read, what was dropped.
+  const char* fault;
 };
 
 TEST_F(BoxStoreTest, OnlyTheBoxsOwnKeyWithAWholeNumberInRangeIsReadAndBadFilesAreRewrittenClean) {
@@ -143,13 +145,19 @@ TEST_F(BoxStoreTest, OnlyTheBoxsOwnKeyWithAWholeNumberInRangeIsReadAndBadFilesAr
       {"truncated", "{\"skips\":4", std::nullopt, "truncated"},
       {"unparsable", "{skips:4}\n", std::nullopt, "not valid JSON"},
       {"trailing junk", "{\"skips\":4}x", std::nullopt, "not valid JSON"},
-      {"binary", std::string("\0\xff\x01", 3), std::nullopt, "not valid JSON"},
+      {"binary", std::string("\0\xff\x01", 3), std::nullopt, "NUL byte at byte 1"},
       {"array", "[4]\n", std::nullopt, "not an object"},
       {"bare number", "4\n", std::nullopt, "not an object"},
       {"no key", "{}\n", std::nullopt, "has no key \"skips\""},
       {"another box's key", "{\"hint\":5}\n", std::nullopt, "the key \"hint\", not \"skips\""},
-      {"a foreign key beside its own", "{\"other\":1,\"skips\":3}", std::nullopt, "2 keys"},
-      {"its key twice", "{\"skips\":3,\"skips\":4}", std::nullopt, "2 keys"},
+      {"a foreign key beside its own", "{\"other\":1,\"skips\":3}", 3, "key \"other\" also"},
+      {"another box's key beside its own", "{\"skip\":5,\"skips\":6}", 6, "key \"skip\" also"},
+      {"its key twice", "{\"skips\":3,\"skips\":4}", 4, "given 2 times; the last is kept"},
+      {"two foreign keys, not its own", "{\"a\":1,\"b\":2}", std::nullopt,
+       "has no key \"skips\" (it holds \"a\", \"b\")"},
+      {"junk after a NUL", std::string("{\"skips\":5}\0junk", 16), std::nullopt,
+       "NUL byte at byte 12"},
+      {"a NUL at the end", std::string("{\"skips\":5}\n\0", 13), std::nullopt, "NUL byte"},
       {"string", "{\"skips\":\"4\"}", std::nullopt, "string"},
       {"null", "{\"skips\":null}", std::nullopt, "null"},
       {"boolean", "{\"skips\":true}", std::nullopt, "boolean"},
@@ -185,17 +193,72 @@ TEST_F(BoxStoreTest, OnlyTheBoxsOwnKeyWithAWholeNumberInRangeIsReadAndBadFilesAr
       EXPECT_TRUE(diagnostics.empty());
       continue;
     }
-    EXPECT_EQ(box.found(), rt::Box::Found::Bad);
+    EXPECT_EQ(box.found(), c.skips ? rt::Box::Found::Value : rt::Box::Found::Bad);
     ASSERT_EQ(diagnostics.size(), 1u) << said;
     EXPECT_EQ(diagnostics[0].rfind("kestrand: ", 0), 0u) << diagnostics[0];
     EXPECT_NE(diagnostics[0].find(path.string()), std::string::npos) << diagnostics[0];
     EXPECT_NE(diagnostics[0].find(c.fault), std::string::npos) << diagnostics[0];
     EXPECT_EQ(diagnostics[0].find('\x1b'), std::string::npos) << "no raw escape reaches a terminal";
 
-    box.set(5);
+    // What was kept is saved back alone; a box read as unset takes the new value.
+    const std::int64_t next = c.skips.value_or(5);
+    box.set(next);
     EXPECT_TRUE(box.save());
-    EXPECT_EQ(readFile(path), "{\"skips\":5}\n");
+    EXPECT_EQ(readFile(path), "{\"skips\":" + std::to_string(next) + "}\n");
   }
+}
+
+TEST_F(BoxStoreTest, ARecordKeepsItsOwnValidFieldsAndSaysWhatItDrops) {
+  using Values = std::map<std::string, std::int64_t>;
+  struct Case {
+    const char* label;
+    std::string content;
+    Values kept;
+    const char* said;  // in the one diagnostic; nullptr: none
+  };
+  const std::vector<Case> cases = {
+      {"both", "{\"fullscreen\":1,\"mute\":0}\n", {{"fullscreen", 1}, {"mute", 0}}, nullptr},
+      {"one", "{\"mute\":1}", {{"mute", 1}}, nullptr},
+      {"a foreign key", "{\"mute\":1,\"volume\":3}", {{"mute", 1}}, "\"volume\" also"},
+      {"one bad value", "{\"mute\":1,\"fullscreen\":\"yes\"}", {{"mute", 1}}, "string"},
+      {"none of its keys", "{\"volume\":3}", {}, "none of the keys \"fullscreen\", \"mute\""},
+      {"empty object", "{}", {}, "none of the keys"},
+      {"not an object", "[1,0]", {}, "not an object"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const TempDir dir;
+    writeFile(dir.path() / "settings.json", c.content);
+    testing::internal::CaptureStderr();
+    rt::BoxStore store(dir.path());
+    rt::Box& box = store.openRecord("settings", {"fullscreen", "mute"});
+    const std::vector<std::string> said = lines(testing::internal::GetCapturedStderr());
+    Values kept;
+    for (const char* field : {"fullscreen", "mute"}) {
+      if (const auto value = box.get(field)) kept.emplace(field, *value);
+    }
+    EXPECT_EQ(kept, c.kept);
+    if (c.said == nullptr) {
+      EXPECT_TRUE(said.empty());
+      continue;
+    }
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find(c.said), std::string::npos) << said[0];
+  }
+
+  const TempDir dir;
+  rt::BoxStore store(dir.path());
+  rt::Box& box = store.openRecord("settings", {"fullscreen", "mute"});
+  box.set("mute", 1);
+  EXPECT_TRUE(box.save());
+  EXPECT_EQ(readFile(dir.path() / "settings.json"), "{\"mute\":1}\n");
+  box.set("fullscreen", 0);
+  EXPECT_TRUE(box.save());
+  EXPECT_EQ(readFile(dir.path() / "settings.json"), "{\"fullscreen\":0,\"mute\":1}\n")
+      << "fields are written in the record's order";
+  testing::internal::CaptureStderr();
+  box.set("volume", 3);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("no field \"volume\""), std::string::npos);
 }
 
 // Things at the box's name that are not files one can read a few bytes from: each is read as
@@ -239,6 +302,7 @@ TEST_F(BoxStoreTest, ABoxThatIsNotARegularFileReadsAsUnsetAndIsReplacedByTheNext
 
 TEST_F(BoxStoreTest, ABoxThatCannotBeReadIsLeftAsItIsForTheWholeRun) {
   writeFile(file("skips.json"), "{\"skips\":49}\n");
+  writeFile(file("skips.json.tmp"), "{\"skips\":9");
   testing::internal::CaptureStderr();
   rt::BoxStore store(dir_.path());
   rt::Box* box = nullptr;
@@ -253,12 +317,14 @@ TEST_F(BoxStoreTest, ABoxThatCannotBeReadIsLeftAsItIsForTheWholeRun) {
   box->set(4);
   EXPECT_FALSE(box->save());
   const std::vector<std::string> diagnostics = lines(testing::internal::GetCapturedStderr());
-  ASSERT_EQ(diagnostics.size(), 3u);
-  EXPECT_NE(diagnostics[0].find(std::error_code(EMFILE, std::generic_category()).message()),
-            std::string::npos)
-      << diagnostics[0];
-  EXPECT_NE(diagnostics[0].find("left as it is"), std::string::npos) << diagnostics[0];
-  EXPECT_NE(diagnostics[1].find("not saved"), std::string::npos) << diagnostics[1];
+  ASSERT_EQ(diagnostics.size(), 4u);
+  const std::string busyMessage = std::error_code(EMFILE, std::generic_category()).message();
+  EXPECT_NE(diagnostics[0].find("cannot list data folder"), std::string::npos) << diagnostics[0];
+  EXPECT_NE(diagnostics[0].find(busyMessage), std::string::npos) << diagnostics[0];
+  EXPECT_TRUE(fs::exists(file("skips.json.tmp"))) << "the leftover waits for a later start";
+  EXPECT_NE(diagnostics[1].find(busyMessage), std::string::npos) << diagnostics[1];
+  EXPECT_NE(diagnostics[1].find("left as it is"), std::string::npos) << diagnostics[1];
+  EXPECT_NE(diagnostics[2].find("not saved"), std::string::npos) << diagnostics[2];
   EXPECT_EQ(readFile(file("skips.json")), "{\"skips\":49}\n");
   EXPECT_EQ(box->get(), 4) << "the game goes on with the value in memory";
 }
@@ -389,16 +455,30 @@ struct WriterProgress {
 };
 static_assert(std::atomic<std::int64_t>::is_always_lock_free);
 
-[[noreturn]] void saveForever(const fs::path& dir, WriterProgress& progress) {
+const std::vector<std::string> kRecordFields = {"first", "second"};
+
+// A counter box, or a record whose second field is always one above its first, so a file
+// mixing two saves shows.
+rt::Box& openCrashBox(rt::BoxStore& store, bool record) {
+  return record ? store.openRecord("crash", kRecordFields) : store.open("crash");
+}
+
+void setCrashBox(rt::Box& box, bool record, std::int64_t value) {
+  if (!record) return box.set(value);
+  box.set("first", value);
+  box.set("second", value + 1);
+}
+
+[[noreturn]] void saveForever(const fs::path& dir, WriterProgress& progress, bool record) {
   try {
     rt::BoxStore store(dir);
-    rt::Box& box = store.open("crash");
-    std::int64_t value = box.get().value_or(0);
+    rt::Box& box = openCrashBox(store, record);
+    std::int64_t value = box.get(record ? "first" : "crash").value_or(0);
     progress.ready.store(true);
     for (;;) {
       ++value;
       progress.saving.store(value);
-      box.set(value);
+      setCrashBox(box, record, value);
       if (box.save()) progress.saved.store(value);
     }
   } catch (...) {
@@ -406,15 +486,18 @@ static_assert(std::atomic<std::int64_t>::is_always_lock_free);
   ::_exit(1);
 }
 
-TEST_F(BoxStoreTest, KilledMidSaveTheBoxHoldsTheOldOrTheNewValue) {
+class KilledMidSaveTest : public BoxStoreTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(KilledMidSaveTest, TheBoxHoldsTheOldOrTheNewValue) {
+  const bool record = GetParam();
   void* shared = ::mmap(nullptr, sizeof(WriterProgress), PROT_READ | PROT_WRITE,
                         MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   ASSERT_NE(shared, MAP_FAILED);
   auto* progress = new (shared) WriterProgress;
   {
     rt::BoxStore store(dir_.path());
-    rt::Box& box = store.open("crash");
-    box.set(1);
+    rt::Box& box = openCrashBox(store, record);
+    setCrashBox(box, record, 1);
     ASSERT_TRUE(box.save());
   }
 
@@ -430,7 +513,7 @@ TEST_F(BoxStoreTest, KilledMidSaveTheBoxHoldsTheOldOrTheNewValue) {
     progress->saved.store(onDisk);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
-    if (child == 0) saveForever(dir_.path(), *progress);
+    if (child == 0) saveForever(dir_.path(), *progress, record);
     // Time the kill from the first save, not from fork(), whose cost varies (sanitizers).
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!progress->ready.load() && std::chrono::steady_clock::now() < giveUp) {
@@ -444,7 +527,11 @@ TEST_F(BoxStoreTest, KilledMidSaveTheBoxHoldsTheOldOrTheNewValue) {
 
     testing::internal::CaptureStderr();
     rt::BoxStore fresh(dir_.path());
-    const std::optional<std::int64_t> value = fresh.open("crash").get();
+    rt::Box& read = openCrashBox(fresh, record);
+    const std::optional<std::int64_t> value = read.get(record ? "first" : "crash");
+    if (record && value) {
+      ASSERT_EQ(read.get("second"), *value + 1) << "round " << round << ": two saves mixed";
+    }
     const std::string diagnostics = testing::internal::GetCapturedStderr();
     const std::int64_t saving = progress->saving.load();
     const std::int64_t saved = progress->saved.load();
@@ -461,5 +548,10 @@ TEST_F(BoxStoreTest, KilledMidSaveTheBoxHoldsTheOldOrTheNewValue) {
   RecordProperty("killed_mid_save", killedMidSave);
   ::munmap(shared, sizeof(WriterProgress));
 }
+
+INSTANTIATE_TEST_SUITE_P(CounterAndRecord, KilledMidSaveTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Record" : "Counter";
+                         });
 
 }  // namespace

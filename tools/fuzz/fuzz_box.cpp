@@ -17,6 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(*reading.value >= box::kMinValue && *reading.value <= box::kMaxValue);
     const std::string saved = box::format("skips", *reading.value);
     FUZZ_CHECK(box::parse(saved, "skips").value == reading.value);
+    for (const char c : reading.dropped) {
+      const auto byte = static_cast<unsigned char>(c);
+      FUZZ_CHECK(byte >= 0x20 && byte < 0x7f);
+    }
     return 0;
   }
   FUZZ_CHECK(!reading.fault.empty());
