@@ -1,6 +1,7 @@
-# The browser build of kestrand: kestrand.js, .wasm and .data (the assets and the three fonts)
-# straight into the site folder, then the page, manifest, icons and service worker beside them.
+# The browser build of kestrand: kestrand.js, .wasm and .data (the assets and the three fonts),
+# then the site: those with the scripts minified, the page, manifest, icons and service worker.
 set(KESTRAND_WEB_SITE ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the web site is assembled")
+set(_program_dir ${CMAKE_BINARY_DIR}/program)
 
 # The fonts: each face app/fonts.h names, as installed by Debian, packed as
 # /fonts/<pattern folded>.<ext> (runtime/sdl/web/font_library.cpp looks there).
@@ -52,7 +53,7 @@ file(WRITE ${_js_funcs} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 set(_not_suspending ${CMAKE_BINARY_DIR}/web-not-suspending.json)
 file(WRITE ${_not_suspending}.in "[\"*nlohmann*\", \"kestrand::parseBank*\", \"kestrand::repairUtf8*\", \"kestrand::tameHugeNumbers*\", \"kestrand::contentFaults*\", \"kestrand::(anonymous namespace)::EntryReader*\"]\n")
 configure_file(${_not_suspending}.in ${_not_suspending} COPYONLY)  # a change relinks
-set_target_properties(kestrand PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KESTRAND_WEB_SITE}
+set_target_properties(kestrand PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${_program_dir}
                                           SUFFIX ".js"
                                           LINK_DEPENDS "${_web}/browser.pre.js;${_web}/browser.lib.js;${_not_suspending};${_asset_files}")
 target_link_options(kestrand PRIVATE
@@ -82,6 +83,7 @@ target_link_options(kestrand PRIVATE
 find_program(KESTRAND_PYTHON3 python3 NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 file(GLOB _page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_SOURCE_DIR}/web/*.js
      ${CMAKE_SOURCE_DIR}/web/*.webmanifest ${CMAKE_SOURCE_DIR}/web/*.py)
+file(GLOB _page_scripts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/js/*.js)
 set(_icons ${CMAKE_SOURCE_DIR}/packaging/icons/icon-192.png
            ${CMAKE_SOURCE_DIR}/packaging/icons/icon-512.png)
 # The pictures the title screen draws, which the page decodes while the program loads (a name
@@ -98,10 +100,30 @@ if(NOT _title_pictures)
 endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_title_screen})
 string(REPLACE ";" "," _title_pictures "${_title_pictures}")
+# The build's own tools (web/package.json, pinned by its lockfile), installed once a lockfile.
+find_program(KESTRAND_NODE node NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_program(KESTRAND_NPM npm NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(_tools_dir ${CMAKE_BINARY_DIR}/web-tools)
+add_custom_command(
+  OUTPUT ${_tools_dir}/node_modules/.package-lock.json
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/package.json
+          ${CMAKE_SOURCE_DIR}/web/package-lock.json ${_tools_dir}
+  COMMAND ${KESTRAND_NPM} ci --prefix ${_tools_dir} --no-audit --no-fund --loglevel=error
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/package.json ${CMAKE_SOURCE_DIR}/web/package-lock.json
+  COMMENT "Installing the web build's tools")
+set(_scripts_dir ${CMAKE_BINARY_DIR}/page-scripts)
+add_custom_command(
+  OUTPUT ${_scripts_dir}/page.js ${_scripts_dir}/picture-worker.js ${_scripts_dir}/kestrand.js
+  COMMAND ${KESTRAND_NODE} ${CMAKE_SOURCE_DIR}/web/bundle.mjs --tools ${_tools_dir}
+          --out ${_scripts_dir} --program ${_program_dir}/kestrand.js
+  DEPENDS kestrand ${_page_scripts} ${CMAKE_SOURCE_DIR}/web/bundle.mjs
+          ${_tools_dir}/node_modules/.package-lock.json
+  COMMENT "Minifying the web site's scripts")
 add_custom_command(
   OUTPUT ${KESTRAND_WEB_SITE}/site.json ${KESTRAND_WEB_SITE}/sw.js
   COMMAND ${KESTRAND_PYTHON3} ${CMAKE_SOURCE_DIR}/web/make_site.py --source ${CMAKE_SOURCE_DIR}
-          --site ${KESTRAND_WEB_SITE} --title-pictures ${_title_pictures}
-  DEPENDS kestrand ${_page_files} ${_icons}
+          --site ${KESTRAND_WEB_SITE} --program ${_program_dir} --scripts ${_scripts_dir}
+          --title-pictures ${_title_pictures}
+  DEPENDS kestrand ${_page_files} ${_icons} ${_scripts_dir}/page.js
   COMMENT "Assembling the web site")
 add_custom_target(kestrand_site ALL DEPENDS ${KESTRAND_WEB_SITE}/site.json)

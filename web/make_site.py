@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Completes the web site beside the compiled game (kestrand.js, .wasm, .data): copies the page,
-manifest and icons, then writes site.json (the version and file list) and sw.js, the service
-worker that caches exactly those files under a cache named after their contents. The page is
-told the data package's size and where the title screen's pictures lie in it, so that it can
-decode them while the program is still loading."""
+"""Assembles the web site from the compiled game (kestrand.js, .wasm, .data) and the minified
+scripts (bundle.mjs): copies the program, page, manifest and icons, then writes site.json (the
+version and file list) and sw.js, the service worker that caches exactly those files under a
+cache named after their contents. The page is given its scripts, and told the data package's
+size and where the title screen's pictures lie in it, so that it can decode them while the
+program is still loading."""
 import argparse
 import hashlib
 import json
@@ -15,6 +16,7 @@ import sys
 PAGE = ["index.html", "manifest.webmanifest"]
 ICONS = {"icon-192.png": "packaging/icons/icon-192.png", "icon-512.png": "packaging/icons/icon-512.png"}
 GAME = ["kestrand.js", "kestrand.wasm", "kestrand.data"]
+SCRIPTS = ["kestrand.js", "page.js", "picture-worker.js"]  # bundle.mjs's, minified
 ASSETS = "/assets/"
 
 
@@ -51,28 +53,43 @@ def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--source", required=True, type=pathlib.Path)
     parser.add_argument("--site", required=True, type=pathlib.Path)
+    parser.add_argument("--program", required=True, type=pathlib.Path, help="where the game was linked")
+    parser.add_argument("--scripts", required=True, type=pathlib.Path, help="bundle.mjs's output")
     parser.add_argument("--title-pictures", default="", help="comma-separated asset names")
     args = parser.parse_args()
-    source, site = args.source, args.site
+    source, site, program, scripts = args.source, args.site, args.program, args.scripts
 
-    for name in GAME:
-        if not (site / name).is_file():
-            print(f"kestrand: make_site: {site / name} is missing (build the game first)", file=sys.stderr)
+    for path in [program / name for name in GAME] + [scripts / name for name in SCRIPTS]:
+        if not path.is_file():
+            print(f"kestrand: make_site: {path} is missing (build the game first)", file=sys.stderr)
             return 1
     try:
-        package = package_info((site / "kestrand.js").read_text(),
+        package = package_info((program / "kestrand.js").read_text(),
                                [n for n in args.title_pictures.split(",") if n])
     except (ValueError, KeyError, json.JSONDecodeError) as e:
         print(f"kestrand: make_site: {e}", file=sys.stderr)
         return 1
+    site.mkdir(parents=True, exist_ok=True)
+    for name in GAME:
+        shutil.copyfile(scripts / name if name in SCRIPTS else program / name, site / name)
     for name in PAGE:
         shutil.copyfile(source / "web" / name, site / name)
     page = (site / "index.html").read_text()
-    if "@PACKAGE@" not in page:
-        print("kestrand: make_site: index.html has no @PACKAGE@ to fill in", file=sys.stderr)
-        return 1
-    # Inside a <script type="application/json">: "</" must not end it early.
-    (site / "index.html").write_text(page.replace("@PACKAGE@", json.dumps(package).replace("</", "<\\/")))
+    # Inside a <script>: "</" must not end it early.
+    fills = {
+        "@PACKAGE@": json.dumps(package).replace("</", "<\\/"),
+        "@WORKER@": (scripts / "picture-worker.js").read_text().strip(),
+        "@SCRIPT@": (scripts / "page.js").read_text().strip(),
+    }
+    for mark, text in fills.items():
+        if mark not in page:
+            print(f"kestrand: make_site: index.html has no {mark} to fill in", file=sys.stderr)
+            return 1
+        if "</script" in text.lower():
+            print(f"kestrand: make_site: what fills {mark} would end its <script>", file=sys.stderr)
+            return 1
+        page = page.replace(mark, text)
+    (site / "index.html").write_text(page)
     for name, origin in ICONS.items():
         shutil.copyfile(source / origin, site / name)
 

@@ -1,4 +1,4 @@
-// The page's picture workers (web/index.html's pictureWorker) give, for every picture, the very
+// The page's picture workers (web/js/picture_worker.js) give, for every picture, the very
 // bytes the browser's own decoding puts into a WebGL texture with no colour conversion and no
 // premultiplied alpha: the textures the title's first frame draws must not differ from those
 // the program would have made itself. Every asset the game ships, and PNGs of the other kinds
@@ -17,13 +17,12 @@ import { REPO, SITE } from './lib/project.js';
 import { serve } from './lib/server.js';
 import { assertSiteBuilt } from './lib/fixture.js';
 
-// The worker's source as the site serves it.
+// The worker's source as the site serves it (its own script element in the page).
 async function workerSource() {
   const page = await readFile(path.join(SITE, 'index.html'), 'utf8');
-  const start = page.indexOf('  function pictureWorker() {');
-  const end = page.indexOf('\n  }\n', start);
-  assert.ok(start >= 0 && end > start, 'index.html has its pictureWorker function');
-  return page.slice(start, end + 4);
+  const found = /<script type="text\/x-picture-worker" id="picture-worker">([^]*?)<\/script>/.exec(page);
+  assert.ok(found && found[1].length > 100, 'index.html holds the picture worker\'s script');
+  return found[1];
 }
 
 // A 61x37 picture (an odd width: rows of every length modulo 4) with gradients, a few hard
@@ -92,7 +91,7 @@ const MADE = [
 // In the page: each file through a worker and through the browser's decoder into a texture,
 // read back; what differs.
 async function compareInPage(source, files) {
-  const worker = new Worker(URL.createObjectURL(new Blob([`(${source})();`], { type: 'text/javascript' })));
+  const worker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
   const gl = document.createElement('canvas').getContext('webgl');
   const readTexture = (source, width, height) => {
     const texture = gl.createTexture();

@@ -1,0 +1,136 @@
+// The page around the game: checks what the browser has, starts every download and the
+// program's compiling at once, and hands the program what it needs (Module) when it runs.
+import { commandLine } from "./command_line.js";
+import { fetchPackage } from "./data_package.js";
+import { makeContext } from "./gl_context.js";
+import { pageMessages } from "./page_messages.js";
+import { picturePool } from "./picture_pool.js";
+import { compileProgram } from "./program_fetch.js";
+import { openStorageDatabase } from "./storage_database.js";
+import { titlePictures } from "./title_pictures.js";
+
+// What the build wrote about the program: the data package's size, where the title's pictures
+// lie in it, and the database its file system keeps the counters in.
+function readPackageInfo() {
+  try {
+    return JSON.parse(document.getElementById("package").textContent);
+  } catch (e) {
+    return { size: 0, title: [], storage: null };
+  }
+}
+
+function registerWorker() {
+  if (!("serviceWorker" in navigator) || !window.isSecureContext) return Promise.resolve(false);
+  return navigator.serviceWorker.register("sw.js")
+    .then(() => navigator.serviceWorker.ready)
+    .then(() => navigator.serviceWorker.controller ? true : new Promise((resolve) =>
+      navigator.serviceWorker.addEventListener("controllerchange", () => resolve(true), { once: true })))
+    .catch(() => false);
+}
+
+function start() {
+  const query = new URLSearchParams(location.search);
+  const canvas = document.getElementById("canvas");
+  const loading = document.getElementById("loading");
+  const bar = document.querySelector("#bar div");
+  const { stop, closed, cannotLoad } = pageMessages(loading);
+
+  if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
+    stop("Kestrand Trivia needs WebAssembly, which this browser does not have or has turned off. Please open it in an up-to-date browser.");
+    return;
+  }
+  const workerSource = document.getElementById("picture-worker");
+  const decoder = workerSource ? picturePool(workerSource.textContent) : null;
+  const gl = makeContext(canvas);
+  if (!gl) {
+    if (decoder) decoder.stop();
+    stop("Kestrand Trivia needs WebGL, which this browser does not have or has turned off. Please turn on hardware acceleration or open it in another browser.");
+    return;
+  }
+  const wasm = compileProgram("kestrand.wasm");
+  const packageInfo = readPackageInfo();
+  const storageDatabase = openStorageDatabase(packageInfo.storage);
+  const pictures = titlePictures({ canvas, gl, decoder, title: packageInfo.title });
+  const showProgress = (part) => (bar.style.width = (100 * part).toFixed(1) + "%");
+  const data = fetchPackage("kestrand.data", packageInfo.size, { progress: showProgress, arrived: pictures.arrived });
+  const { args, drive, scriptPath, scriptText } = commandLine(query);
+
+  const page = {
+    dump: () => (window.Module.rtWeb ? window.Module.rtWeb.displayTree() : null),
+    get frames() { return window.Module.rtWeb ? window.Module.rtWeb.page.frames : 0; },
+    get firstFrameMs() { return window.Module.rtWeb ? window.Module.rtWeb.page.firstFrameMs : undefined; },
+    started: false,
+    offlineReady: Promise.resolve(false),
+  };
+  window.kestrand = page;
+
+  window.Module = {
+    canvas,
+    earlyPictures: pictures.earlyPictures,
+    storageDatabase,
+    // Only while the program fetches the package itself: given a status line, the runtime also
+    // starts a timer's tick later.
+    ...(data.bytes ? {} : {
+      setStatus(text) {
+        const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
+        if (m) showProgress(Number(m[1]) / Number(m[2]));
+      },
+    }),
+    // Called by the program just before its first frame is drawn.
+    showGame() {
+      loading.style.display = "none";
+      canvas.style.visibility = "visible";
+    },
+    getPreloadedPackage: () => (data.bytes ? data.bytes.buffer : null),
+    preRun: [() => {
+      if (!data.bytes) return;
+      window.Module.addRunDependency("kestrand-package");
+      data.done.then(() => window.Module.removeRunDependency("kestrand-package"), cannotLoad);
+    }],
+    instantiateWasm(imports, receive) {
+      wasm.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch(cannotLoad);
+      return {};
+    },
+    onAbort(what) {
+      if (window.Module.rtWeb) window.Module.rtWeb.flushConsole();
+      stop("Kestrand Trivia stopped: " + what);
+    },
+    onRuntimeInitialized() {
+      const rtWeb = window.Module.rtWeb;
+      rtWeb.page.fullscreen = drive === null && query.get("fullscreen") !== "0";
+      // NOTE: the program starts at once; the title's pictures decode in the workers meanwhile,
+      // and its first frame waits for them where it loads them (Module.rtWeb.images), which
+      // lets the page put them into textures as they come.
+      Promise.all(pictures.earlyPictures.values()).then(() => performance.mark("kestrand:pictures"));
+      scriptText.then((text) => {
+        if (text !== null && scriptPath !== null) {
+          const FS = window.Module.FS;
+          const dir = scriptPath.slice(0, scriptPath.lastIndexOf("/"));
+          if (dir) FS.mkdirTree(dir);
+          FS.writeFile(scriptPath, text);
+        }
+        showProgress(1);
+        page.started = true;
+        performance.mark("kestrand:main");
+        rtWeb.runMain(args).then(
+          (code) => {
+            rtWeb.flushConsole();
+            window.kestrandExitCode = code;
+            // The player quit (Escape on the title screen): the page says so and offers more.
+            if (drive === null) closed();
+          },
+          (error) => { if (error !== "unwind") stop("Kestrand Trivia stopped: " + error); });
+      });
+    },
+  };
+
+  page.offlineReady = registerWorker();
+  data.done.catch(cannotLoad);
+  const script = document.createElement("script");
+  script.src = "kestrand.js";
+  script.onerror = cannotLoad;
+  document.body.appendChild(script);
+}
+
+start();

@@ -1,0 +1,25 @@
+// The page's own words in place of the game: why it cannot run, or that the player has quit.
+export function pageMessages(loading) {
+  const box = document.getElementById("message");
+  let stopped = false;
+  // Says why the game cannot run here, instead of leaving a blank page.
+  function stop(text) {
+    if (stopped) return;
+    stopped = true;
+    loading.style.display = "none";
+    box.querySelector("p").textContent = text;
+    box.style.display = "flex";
+    console.error("kestrand: " + text);
+  }
+  function closed() {
+    box.querySelector("p").textContent = "Thanks for playing Kestrand Trivia.";
+    const again = document.createElement("button");
+    again.textContent = "Play again";
+    again.addEventListener("click", () => location.reload());
+    box.appendChild(again);
+    box.style.display = "flex";
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+  }
+  const cannotLoad = () => stop("Kestrand Trivia could not be loaded. Please check the connection and reload.");
+  return { stop, closed, cannotLoad };
+}

@@ -1,0 +1,51 @@
+// Each title picture, as soon as its bytes are in, decoded off the page's thread and put into a
+// texture of the game's context, by file (earlyPictures: file -> promise of a picture or null),
+// which Module.rtWeb.images takes up when the program asks for it.
+import { upload } from "./gl_context.js";
+
+// Which of a picture's files the program will draw: the "@2x" one when the content area gets
+// at least 1.3 pixels a unit, as the program decides from the same canvas (runtime/viewport).
+function highResolution(canvas) {
+  const ratio = window.devicePixelRatio || 1;
+  const pw = Math.floor(Math.round(canvas.clientWidth) * ratio);
+  const ph = Math.floor(Math.round(canvas.clientHeight) * ratio);
+  if (pw <= 0 || ph <= 0) return false;
+  const aspect = ph / pw;
+  const cw = aspect > 1.5 ? 800 : Math.ceil(1200 / aspect);
+  const ch = aspect < 1.5 ? 1200 : Math.ceil(800 * aspect);
+  return Math.min(pw / cw, ph / ch) >= 1.3;
+}
+
+function decodeHere(bytes, type) {
+  return createImageBitmap(new Blob([bytes], { type }), { premultiplyAlpha: "none", colorSpaceConversion: "none" })
+    .then((bitmap) => ({ bitmap }));
+}
+
+export function titlePictures({ canvas, gl, decoder, title }) {
+  const earlyPictures = new Map();
+  let waiting = null;  // still to begin: {file, range}
+  // Called as the package's bytes come in: begins those pictures whose bytes are all in.
+  function arrived(bytes, received) {
+    if (typeof createImageBitmap !== "function") return;
+    if (waiting === null) {
+      const high = highResolution(canvas);
+      waiting = title.map((picture) => (high && picture.high ? picture.high : picture));
+    }
+    // The largest first (the longest to decode).
+    const ready = waiting.filter((picture) => picture.range[1] <= received);
+    waiting = waiting.filter((picture) => picture.range[1] > received);
+    ready.sort((x, y) => (y.range[1] - y.range[0]) - (x.range[1] - x.range[0]));
+    for (const { file, range } of ready) {
+      const type = /\.png$/i.test(file) ? "image/png" : "image/jpeg";
+      const part = bytes.slice(range[0], range[1]);
+      earlyPictures.set(file, (decoder ? decoder(part, type) : decodeHere(part, type))
+        .then((picture) => {
+          if (!picture) return null;
+          const { width, height } = picture.bitmap || picture;
+          return { width, height, opaque: type === "image/jpeg", ...picture, texture: upload(gl, picture) };
+        })
+        .catch(() => null));
+    }
+  }
+  return { earlyPictures, arrived };
+}
