@@ -106,8 +106,9 @@ int play(const kestrand::CommandLine& line) {
   rt::StdoutConsole console;
   rt::StandInAds ads;
   rt::sdl::Platform& sdl = *platform;
-  rt::DesktopNative native(line.platform.value_or(platform->platformName()), !line.headless,
-                           [&sdl](const std::string& url) { sdl.openUrl(url); });
+  rt::DesktopNative native(
+      line.platform.value_or(platform->platformName()), !line.headless,
+      [&sdl](const std::string& url) { sdl.openUrl(url); }, [&sdl](int ms) { sdl.rumble(ms); });
   const kestrand::Services services{engine, platform->audio(), native,           ads,
                                     random, console,           sdl.textMetrics()};
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "runtime/asset_paths.h"
@@ -33,6 +34,9 @@ class Backend {
   // the user's own and delivered by the next pumpEvents. False for a key name it does not know.
   virtual bool pressKey(std::string_view name) = 0;
   virtual void changeWindow(WindowChange change) = 0;
+  // For automation: a virtual game controller attached, detached or pressed (see the drive's
+  // "pad" command), through the same path as a real pad. Empty when done, else why not.
+  virtual std::string pad(std::string_view /*action*/) { return "no game controllers here"; }
 };
 
 }  // namespace rt

@@ -12,8 +12,12 @@
 
 namespace rt {
 
-DesktopNative::DesktopNative(std::string platformName, bool launch, Launcher launcher)
-    : platformName_(std::move(platformName)), launch_(launch), launcher_(std::move(launcher)) {}
+DesktopNative::DesktopNative(std::string platformName, bool launch, Launcher launcher,
+                             Rumbler rumbler)
+    : platformName_(std::move(platformName)),
+      launch_(launch),
+      launcher_(std::move(launcher)),
+      rumbler_(std::move(rumbler)) {}
 
 void DesktopNative::hideStatusBar() {
 #ifdef __EMSCRIPTEN__

@@ -13,7 +13,8 @@ namespace rt {
 class DesktopNative final : public Native {
  public:
   using Launcher = std::function<void(const std::string& url)>;
-  DesktopNative(std::string platformName, bool launch, Launcher launcher);
+  using Rumbler = std::function<void(int ms)>;
+  DesktopNative(std::string platformName, bool launch, Launcher launcher, Rumbler rumbler = {});
 
   // No bars to hide on a desktop; in a browser, the page goes fullscreen at the next touch.
   void hideStatusBar() override;
@@ -23,11 +24,15 @@ class DesktopNative final : public Native {
   void composeEmail(std::string_view subject, std::string_view body,
                     const std::filesystem::path& attachment) override;
   void composeSms(std::string_view body) override;
+  void rumble(int ms) override {
+    if (rumbler_) rumbler_(ms);
+  }
 
  private:
   std::string platformName_;
   bool launch_;
   Launcher launcher_;
+  Rumbler rumbler_;
 };
 
 }  // namespace rt

@@ -19,6 +19,8 @@ class Native {
   virtual void composeEmail(std::string_view subject, std::string_view body,
                             const std::filesystem::path& attachment) = 0;
   virtual void composeSms(std::string_view body) = 0;
+  // A short rumble of the game controllers that have one; nothing where none does.
+  virtual void rumble(int /*ms*/) {}
 };
 
 }  // namespace rt

@@ -21,6 +21,7 @@ constexpr rt::Color kGreen{0, 1, 0, 1};
 constexpr float kPromptMargin = 30;  // the prompt's lines keep off the screen's edges
 constexpr float kMarkSize = 44;
 constexpr float kMarkGap = 3;  // between the mark, the plate and the screen edge
+constexpr int kWrongAnswerRumbleMs = 250;
 
 // What create() shows, also for a question still to come: the stage, the portrait over it and
 // the progress label.
@@ -127,6 +128,8 @@ void QuestionScreen::answer(int slot) {
   if (slot == entry_.correctAnswer) {
     game_.engine.screens().goTo("next");
   } else {
+    // Felt as well as seen, where a pad can; sound off means the rumble too.
+    if (!game_.audio.muted()) game_.native.rumble(kWrongAnswerRumbleMs);
     coverAsLost();
   }
 }

@@ -32,6 +32,7 @@ constexpr std::array kVerbs{
     VerbName{"dump", Verb::Dump, true},
     VerbName{"key", Verb::Key, true},
     VerbName{"window", Verb::Window, true},
+    VerbName{"pad", Verb::Pad, true},
     VerbName{"quit", Verb::Quit, false},
 };
 

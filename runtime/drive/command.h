@@ -24,12 +24,14 @@ struct Command {
     Dump,
     Key,
     Window,
+    Pad,
     Quit
   };
   Verb verb = Verb::Quit;
-  std::string argument;   // NAME, FILE, KEY, or TEXT with "\n" turned into line breaks
-  double ms = 0;          // Wait
-  Target target;          // Tap, Down, Up
+  std::string
+      argument;   // NAME, FILE, KEY, a pad's ACTION, or TEXT with "\n" turned into line breaks
+  double ms = 0;  // Wait
+  Target target;  // Tap, Down, Up
   WindowChange change{};  // Window
 };
 

@@ -132,6 +132,12 @@ bool Runner::run(const Command& command) {
       backend_.changeWindow(command.change);
       if (!clock_.deliver()) return false;
       break;
+    case Verb::Pad:
+      if (const std::string why = backend_.pad(command.argument); !why.empty()) {
+        throw DriveError("pad " + command.argument + ": " + why);
+      }
+      if (!clock_.deliver()) return false;
+      break;
     default:
       execute(command);
       break;
@@ -188,6 +194,7 @@ void Runner::execute(const Command& command) {
     case Verb::Wait:
     case Verb::Key:
     case Verb::Window:
+    case Verb::Pad:
     case Verb::Quit:
       break;
   }

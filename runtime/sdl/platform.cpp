@@ -106,6 +106,12 @@ void Platform::State::handle(const SDL_Event& event, Engine& engine) {
     case SDL_WINDOWEVENT:
       handleWindowEvent(event.window, engine);
       break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERAXISMOTION:
+      if (const auto press = pads ? pads->handle(event) : std::nullopt) engine.key(*press);
+      break;
     case SDL_RENDER_DEVICE_RESET:
       painter->clear();
       images->clear();
@@ -208,6 +214,15 @@ bool Platform::State::startVideo(const PlatformOptions& options, std::string& er
   return true;
 }
 
+// Pads are a bonus: without SDL's controller layer the game plays on from keys and touches.
+void Platform::State::startControllers() {
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    diag(std::string("no game controllers: ") + SDL_GetError());
+    return;
+  }
+  pads.emplace();
+}
+
 bool Platform::State::openWindow(const PlatformOptions& options, std::string& error) {
   const auto [width, height] = options.window ? *options.window : defaultWindow(options);
   window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -260,6 +275,7 @@ std::unique_ptr<Platform> Platform::open(const PlatformOptions& options, std::st
       !state->startDecoders(options, error)) {
     return nullptr;
   }
+  state->startControllers();
   state->makeDrawing();
   state->opened();
   return std::unique_ptr<Platform>(new Platform(std::move(state)));
@@ -306,6 +322,15 @@ std::filesystem::path Platform::prefPath(const std::string& organisation,
 
 bool Platform::pressKey(std::string_view name) {
   return pushKeyPress(name, SDL_GetWindowID(state_->window.get()));
+}
+
+std::string Platform::pad(std::string_view action) {
+  if (!state_->pads) return "no game controllers on this platform";
+  return state_->virtualPad.act(action);
+}
+
+void Platform::rumble(int ms) {
+  if (state_->pads) state_->pads->rumble(ms);
 }
 
 void Platform::changeWindow(WindowChange change) {

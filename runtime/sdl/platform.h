@@ -74,6 +74,10 @@ class Platform final : public Backend {
   void scriptEnded(Engine& engine) override;
   bool pressKey(std::string_view name) override;
   void changeWindow(WindowChange change) override;
+  std::string pad(std::string_view action) override;
+
+  // A short rumble on every game controller that has one.
+  void rumble(int ms);
 
   // Draws the current frame and returns its pixels (also what writeScreenshot saves).
   std::optional<Frame> captureFrame(Engine& engine);

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "runtime/sdl/font_library.h"
+#include "runtime/sdl/game_controllers.h"
 #include "runtime/sdl/image_cache.h"
 #include "runtime/sdl/mixer_audio.h"
 #include "runtime/sdl/mouse_input.h"
@@ -19,6 +20,7 @@
 #include "runtime/sdl/rehearsal.h"
 #include "runtime/sdl/sdl_handles.h"
 #include "runtime/sdl/text_renderer.h"
+#include "runtime/sdl/virtual_pad.h"
 #include "runtime/window_change.h"
 
 namespace rt::sdl {
@@ -49,6 +51,8 @@ struct Platform::State {
   std::optional<Rehearsal> rehearsal;
   std::optional<MixerAudio> audio;
   MouseInput mouse;
+  std::optional<GameControllers> pads;  // once SDL's game controller layer runs
+  VirtualPad virtualPad;                // automation's
   Uint64 clockStart = SDL_GetPerformanceCounter();
   double msPerTick = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
   bool quit = false;
@@ -69,6 +73,7 @@ struct Platform::State {
   bool startVideo(const PlatformOptions& options, std::string& error);
   bool openWindow(const PlatformOptions& options, std::string& error);
   bool startDecoders(const PlatformOptions& options, std::string& error);
+  void startControllers();
   void makeDrawing();
 
   double nowMs() const {

@@ -84,6 +84,8 @@ class RecordingNative final : public rt::Native {
     emails.push_back({std::string(subject), std::string(body), attachment});
   }
   void composeSms(std::string_view body) override { texts.emplace_back(body); }
+  std::vector<int> rumbles;  // each one's length in ms
+  void rumble(int ms) override { rumbles.push_back(ms); }
 };
 
 class RecordingAds final : public rt::Ads {
