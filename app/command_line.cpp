@@ -73,6 +73,8 @@ const std::vector<Option>& options() {
        }},
       {"--platform", "NAME", "report NAME as the platform (e.g. Android)",
        [](CommandLine& l, const std::string& v) { return l.platform = v, true; }},
+      {"--lang", "CODE", "play in the language CODE (default: the locale's; else English)",
+       [](CommandLine& l, const std::string& v) { return l.language = v, true; }},
       {"--drive", "FILE", "run an automation script (- for standard input), then quit",
        [](CommandLine& l, const std::string& v) { return l.driveFile = v, true; }},
       {"--time-scale", "X", "with --drive: game time per real time (0: as fast as it can)",

@@ -15,6 +15,7 @@ struct CommandLine {
   bool headless = false;
   std::optional<unsigned long long> seed;
   std::optional<std::string> platform;
+  std::optional<std::string> language;  // a language code, over the locale's
   double timeScale = 1;
   std::optional<std::string> driveFile;  // "-" is standard input
   std::optional<std::string> checkBankFile;

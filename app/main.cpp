@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "app/command_line.h"
 #include "app/content_area.h"
 #include "app/fonts.h"
+#include "app/language.h"
 #include "app/startup.h"
 #include "app/window_icon.h"
 #include "build_settings.h"
@@ -24,6 +26,7 @@
 #include "runtime/diag.h"
 #include "runtime/drive/script.h"
 #include "runtime/hang_up.h"
+#include "runtime/language.h"
 #include "runtime/loop.h"
 #include "runtime/random.h"
 #include "runtime/sdl/platform.h"
@@ -41,10 +44,13 @@ int checkBank(const std::string& file) {
   return valid ? 0 : 1;
 }
 
-std::optional<kestrand::QuestionBank> loadBank(const kestrand::CommandLine& line) {
+std::optional<kestrand::QuestionBank> loadBank(const kestrand::CommandLine& line,
+                                               const kestrand::Language& language) {
   std::vector<std::string> faults;
+  const std::string_view json =
+      language.bankJson.empty() ? kestrand::builtInBankJson() : language.bankJson;
   auto bank = line.bankFile ? kestrand::loadBankFile(*line.bankFile, faults)
-                            : kestrand::parseBank(kestrand::builtInBankJson(), faults);
+                            : kestrand::parseBank(json, faults);
   if (!bank) {
     rt::diag("the question bank is invalid:");
     for (const std::string& fault : faults) rt::diag(fault);
@@ -72,7 +78,9 @@ fs::path findAssets(const kestrand::CommandLine& line) {
 }
 
 int play(const kestrand::CommandLine& line) {
-  auto bank = loadBank(line);
+  kestrand::Language language = kestrand::openLanguage(kestrand::chooseLanguage(
+      line.language, rt::localeWishes([](const char* name) { return std::getenv(name); })));
+  auto bank = loadBank(line, language);
   if (!bank) return 1;
 
   rt::dropInvalidDataHome();  // before SDL reads it
@@ -113,13 +121,15 @@ int play(const kestrand::CommandLine& line) {
                                     random, console,           sdl.textMetrics()};
 
   // A player at a window sees where each advertisement would stand; automation never does.
-  if (!line.headless && !line.driveFile) ads.showCards(engine, kestrand::fonts::kArial);
+  if (!line.headless && !line.driveFile)
+    ads.showCards(engine, kestrand::fonts::kArial, language.words);
 
   rt::BoxStore boxes(dataDir);
   kestrand::GameState state;
   const kestrand::Settings settings{{kestrand::build::kAdIdAndroid, kestrand::build::kAdIdOther},
                                     kestrand::build::kStoreBaseUrl,
-                                    dataDir};
+                                    dataDir,
+                                    std::move(language.words)};
   const auto session = kestrand::startUp(services, boxes, *bank, state, settings);
 
   if (!line.driveFile) {

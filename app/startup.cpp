@@ -51,9 +51,11 @@ void readCounters(LifelineStores& stores, GameState& state, rt::Console& console
 
 Session::Session(const Services& services, LifelineStores stores, const QuestionBank& bank,
                  GameState& state, Sounds sounds, StorePage store,
-                 std::filesystem::path documentsDir)
+                 std::filesystem::path documentsDir, rt::Catalogue words)
     : stores(std::move(stores)),
-      game(services, bank, state, this->stores, sounds, std::move(store), std::move(documentsDir)),
+      words(std::move(words)),
+      game(services, bank, state, this->stores, sounds, std::move(store), std::move(documentsDir),
+           this->words),
       prompt(game),
       keys(game) {}
 
@@ -72,9 +74,9 @@ std::unique_ptr<Session> startUp(const Services& services, rt::BoxStore& boxes,
   sounds.click = services.audio.load("click.mp3");
   sounds.cheers = services.audio.load("cheers.mp3");
 
-  auto session =
-      std::make_unique<Session>(services, std::move(stores), bank, state, sounds,
-                                StorePage{settings.storeBaseUrl, kAppId}, settings.documentsDir);
+  auto session = std::make_unique<Session>(services, std::move(stores), bank, state, sounds,
+                                           StorePage{settings.storeBaseUrl, kAppId},
+                                           settings.documentsDir, settings.words);
   registerScreens(session->game, session->prompt);
 
   services.ads.initialise("vungle", services.native.platformName() == "Android"

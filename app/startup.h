@@ -9,6 +9,7 @@
 #include "game/lifeline_stores.h"
 #include "game/question_bank.h"
 #include "runtime/box_store.h"
+#include "runtime/catalogue.h"
 #include "screens/game.h"
 #include "screens/key_bindings.h"
 #include "screens/reward_prompt.h"
@@ -24,17 +25,20 @@ struct Settings {
   AdIds adIds;
   std::string storeBaseUrl;
   std::filesystem::path documentsDir;  // the data folder
+  rt::Catalogue words = {};            // the player's language; empty for English
 };
 
 // What start-up opens and keeps for the life of the process. Its parts refer to each other, so
 // it stays where it was made.
 struct Session {
   Session(const Services& services, LifelineStores stores, const QuestionBank& bank,
-          GameState& state, Sounds sounds, StorePage store, std::filesystem::path documentsDir);
+          GameState& state, Sounds sounds, StorePage store, std::filesystem::path documentsDir,
+          rt::Catalogue words);
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
   LifelineStores stores;
+  const rt::Catalogue words;
   Game game;
   RewardPrompt prompt;
   KeyBindings keys;

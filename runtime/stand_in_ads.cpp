@@ -19,9 +19,10 @@ void StandInAds::show() {
   if (engine_ != nullptr) showCard();
 }
 
-void StandInAds::showCards(Engine& engine, std::string font) {
+void StandInAds::showCards(Engine& engine, std::string font, Catalogue words) {
   engine_ = &engine;
   font_ = std::move(font);
+  words_ = std::move(words);
 }
 
 void StandInAds::showCard() {
@@ -33,12 +34,14 @@ void StandInAds::showCard() {
   backdrop.onTouch = [](const TouchEvent& e) {
     if (e.phase == TouchPhase::Ended && e.target.parent() != nullptr) e.target.parent()->discard();
   };
-  card.addText("Advertisement", font_, 70, w / 2, h / 2 - 110).color = {1, 1, 1, 1};
-  auto& note =
-      card.addText("A sponsor's video plays here on a phone.", font_, 36, w / 2, h / 2 + 10);
+  card.addText(std::string(words_(N_("Advertisement"))), font_, 70, w / 2, h / 2 - 110).color = {
+      1, 1, 1, 1};
+  auto& note = card.addText(std::string(words_(N_("A sponsor's video plays here on a phone."))),
+                            font_, 36, w / 2, h / 2 + 10);
   note.wrapWidth = w - 100;
   note.color = {0.8f, 0.8f, 0.85f, 1};
-  card.addText("Tap to close", font_, 34, w / 2, h - 120).color = {0.7f, 0.7f, 0.75f, 1};
+  card.addText(std::string(words_(N_("Tap to close"))), font_, 34, w / 2, h - 120).color = {
+      0.7f, 0.7f, 0.75f, 1};
   Ref<Group> owner(card);
   engine_->scheduler().after(kCardMs, owner, [owner] {
     if (owner) owner->discard();

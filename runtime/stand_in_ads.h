@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/ads.h"
+#include "runtime/catalogue.h"
 #include "runtime/engine.h"
 
 namespace rt {
@@ -17,14 +18,15 @@ class StandInAds final : public Ads {
   void show() override;
 
   // From now on every advertisement also lays a card over every screen, in `font`, until it is
-  // tapped or a few seconds have passed. Nothing waits for it.
-  void showCards(Engine& engine, std::string font);
+  // tapped or a few seconds have passed, in the language of `words`. Nothing waits for it.
+  void showCards(Engine& engine, std::string font, Catalogue words = {});
 
  private:
   void showCard();
 
   Engine* engine_ = nullptr;
   std::string font_;
+  Catalogue words_;
 };
 
 }  // namespace rt

@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "runtime/catalogue.h"
+
 namespace kestrand {
 
 struct Cheer {

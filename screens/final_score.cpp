@@ -18,12 +18,13 @@ constexpr rt::Color kWhite{1, 1, 1, 1};
 constexpr rt::Color kDarkGreen{0.2f, 0.5f, 0, 1};
 constexpr rt::Color kRed{1, 0, 0, 1};
 
-constexpr const char* kSponsorRequest =
+constexpr std::string_view kSponsorRequest = rt::N_(
     "Thank you for playing. If you enjoyed my trivia game, can you please help out by "
-    "downloading and playing a free game from our sponsor pool. It really makes a difference!";
-constexpr const char* kReviewRequest =
+    "downloading and playing a free game from our sponsor pool. It really makes a difference!");
+constexpr std::string_view kReviewRequest = rt::N_(
     "Thank you for playing. If you enjoyed my trivia game, please leave a nice review in the "
-    "Google Play store.";
+    "Google Play store.");
+constexpr std::string_view kScoreLine = rt::N_("%d /50 Correct");
 
 // The least room between two texts of a panel; on short screens the texts shrink to keep it.
 constexpr float kLeastGap = 10;
@@ -34,23 +35,24 @@ void addBackdrop(const Game& game, rt::Group& panel) {
       panel.addRoundRect(game.w / 2, game.h / 2, game.w / 1.1f, game.h - 40, 25, {0, 0, 0, 1}));
 }
 
-rt::Text& addWrapped(const Game& game, rt::Group& panel, const std::string& text, float size,
+rt::Text& addWrapped(const Game& game, rt::Group& panel, std::string_view text, float size,
                      float y) {
-  auto& t = panel.addText(text, fonts::kMarkerFelt, size, game.w / 2, y);
+  auto& t = panel.addText(game.tr(text), fonts::kMarkerFelt, size, game.w / 2, y);
   t.wrapWidth = kWrap;
   t.align = rt::TextAlign::Center;
   t.color = kWhite;
   return t;
 }
 
-// A release-only button with its label drawn over it; the label takes no touch.
-void addButton(Panel& panel, const Game& game, const std::string& label, float width, float height,
+// A release-only button with its label drawn over it; the label takes no touch. The button is
+// named after its English label in every language.
+void addButton(Panel& panel, const Game& game, std::string_view label, float width, float height,
                float y, float size, rt::Color colour, std::function<void()> action) {
   auto& button = panel.addImage("template.png", game.w / 2, y, width, height);
-  button.name = label;
+  button.name = std::string(label);
   panel.tap(button, {.click = false, .release = std::move(action)});
-  auto& text = panel.addText(label, fonts::kMarkerFelt, size, game.w / 2, y);
-  text.name = label + "Text";
+  auto& text = panel.addText(game.tr(label), fonts::kMarkerFelt, size, game.w / 2, y);
+  text.name = std::string(label) + "Text";
   text.color = colour;
   looks::outlineLabel(text);
   looks::shrinkToFit(game, text, width - 20, height - 4);
@@ -92,7 +94,7 @@ class ReviewPanel final : public Panel {
     // NOTE: opens the store page once per tap, on release, as the title screen's review button
     // does; opening it on every touch event would open it two or more times for a single tap.
     tap(review, {.click = false, .release = [this] { game_.native.openUrl(game_.storeLink()); }});
-    addButton(*this, game_, "No", 200, 75, review.y + 50 + 30 + 75 / 2, 35, kRed,
+    addButton(*this, game_, rt::N_("No"), 200, 75, review.y + 50 + 30 + 75 / 2, 35, kRed,
               [this] { newGame(); });
   }
 
@@ -110,9 +112,9 @@ class ResultPanel final : public Panel {
     name = "result_group";
     const float w = game_.w;
     addBackdrop(game_, *this);
-    auto& title = addWrapped(game_, *this, "Final Score", 95, 0);
+    auto& title = addWrapped(game_, *this, rt::N_("Final Score"), 95, 0);
     title.name = "titleText";
-    auto& score = addText(std::to_string(game_.state.numberCorrect) + " /50 Correct",
+    auto& score = addText(rt::withNumber(game_.tr(kScoreLine), game_.state.numberCorrect),
                           fonts::kMarkerFelt, 85, w / 2, 0);
     score.name = "scoreLine";
     score.color = kWhite;
@@ -133,11 +135,11 @@ class ResultPanel final : public Panel {
   float yesY() const { return game_.h - 128; }
 
   void addSponsorButtons() {
-    addButton(*this, game_, "yes", 300, 80, yesY(), 65, kDarkGreen, [this] {
+    addButton(*this, game_, rt::N_("yes"), 300, 80, yesY(), 65, kDarkGreen, [this] {
       showReview();
       game_.ads.show();
     });
-    addButton(*this, game_, "no", 200, 50, yesY() + 40 + 15 + 25, 55, kRed,
+    addButton(*this, game_, rt::N_("no"), 200, 50, yesY() + 40 + 15 + 25, 55, kRed,
               [this] { showReview(); });
   }
 
@@ -151,14 +153,15 @@ class ResultPanel final : public Panel {
 
 }  // namespace
 
-const char* gradedMessage(int numberCorrect) {
+std::string_view gradedMessage(int numberCorrect) {
   if (numberCorrect >= 50) {
-    return "Thank you for playing, you are a real #1 fan, you knew all the questions!!!\n"
-           "  The others are just faking it!!!";
+    return rt::N_(
+        "Thank you for playing, you are a real #1 fan, you knew all the questions!!!\n"
+        "  The others are just faking it!!!");
   }
-  if (numberCorrect >= 40) return "Wonderful job, only got a few wrong, one of the best!";
-  if (numberCorrect >= 30) return "Great Job, you did very well!";
-  return "Not bad, Give it another try!!!";
+  if (numberCorrect >= 40) return rt::N_("Wonderful job, only got a few wrong, one of the best!");
+  if (numberCorrect >= 30) return rt::N_("Great Job, you did very well!");
+  return rt::N_("Not bad, Give it another try!!!");
 }
 
 void showFinalScore(Game& game) {

@@ -2,12 +2,14 @@
 // screen, each discarded by its own buttons.
 #pragma once
 
+#include <string_view>
+
 #include "screens/game.h"
 
 namespace kestrand {
 
 // The graded message for a final count; the first threshold that the count reaches applies.
-const char* gradedMessage(int numberCorrect);
+std::string_view gradedMessage(int numberCorrect);  // in English
 
 // Builds `result_group` (shown) and `reward_group` (hidden) in the overlays.
 void showFinalScore(Game& game);

@@ -12,6 +12,7 @@
 #include "game/question_bank.h"
 #include "runtime/ads.h"
 #include "runtime/audio.h"
+#include "runtime/catalogue.h"
 #include "runtime/console.h"
 #include "runtime/engine.h"
 #include "runtime/native.h"
@@ -45,7 +46,8 @@ struct StorePage {
 
 struct Game : Services {
   Game(const Services& services, const QuestionBank& bank, GameState& state, LifelineStores& stores,
-       Sounds sounds, StorePage store, std::filesystem::path documentsDir)
+       Sounds sounds, StorePage store, std::filesystem::path documentsDir,
+       const rt::Catalogue& words)
       : Services(services),
         bank(bank),
         state(state),
@@ -53,6 +55,7 @@ struct Game : Services {
         sounds(sounds),
         store(std::move(store)),
         documentsDir(std::move(documentsDir)),
+        words(words),
         w(engine.width()),
         h(engine.height()) {}
   // The coming screen the engine holds is built from this game: it goes with it.
@@ -66,10 +69,14 @@ struct Game : Services {
   const Sounds sounds;
   const StorePage store;
   const std::filesystem::path documentsDir;  // the data folder
+  const rt::Catalogue& words;                // the player's language; empty for English
   const float w, h;                          // the content area
 
   // The size a text will be drawn at, for layouts that depend on it.
   rt::Size measure(const rt::Text& text) const { return textMetrics.measure(text); }
+  // A text as the player's language shows it (as given in English).
+  std::string tr(std::string_view source) const { return std::string(words(source)); }
+  bool english() const { return words.language().empty(); }
   std::string storeLink() const { return store.link(); }
   void playClick() { audio.play(sounds.click); }
 };

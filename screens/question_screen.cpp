@@ -141,8 +141,8 @@ void QuestionScreen::coverAsLost() {
   shade.name = "shade";
   shade_ = shade;
 
-  auto& lost =
-      view().addText("Incorrect Answer!", fonts::kMarkerFelt, 65, w / 2, layout::lostTextY(h));
+  auto& lost = view().addText(game_.tr("Incorrect Answer!"), fonts::kMarkerFelt, 65, w / 2,
+                              layout::lostTextY(h));
   lost.color = kRed;
   looks::outlineLabel(lost);
   // Between two answer plates, clear of both.

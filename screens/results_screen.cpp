@@ -42,7 +42,7 @@ float messageY(const Game& game) {
 }
 
 rt::Text& addCheer(const Game& game, rt::Group& visit, const Cheer& cheer) {
-  auto& text = visit.addText(std::string(cheer.phrase), fonts::kChalkduster, cheer.size, game.w / 2,
+  auto& text = visit.addText(game.tr(cheer.phrase), fonts::kChalkduster, cheer.size, game.w / 2,
                              messageY(game));
   text.color = kWhite;
   // The widest cheers are shrunk to the panel, inside its margins.
@@ -55,8 +55,8 @@ const Cheer& drawCheer(rt::Random& random) {
 }
 
 rt::Text& addScore(const Game& game, rt::Group& visit, int correct) {
-  auto& score = visit.addText(std::to_string(correct) + " /50 Correct", fonts::kArial, 65,
-                              game.w / 2, game.h * 0.46f);
+  auto& score = visit.addText(rt::withNumber(game.tr(rt::N_("%d /50 Correct")), correct),
+                              fonts::kArial, 65, game.w / 2, game.h * 0.46f);
   score.color = kWhite;
   return score;
 }
@@ -130,7 +130,7 @@ class ResultsScreen final : public GameScreen {
 
   void showQuip(Panel& visit) {
     const std::string_view quip = kQuips[game_.random.range(1, kQuipCount) - 1];
-    auto& text = visit.addText(std::string(quip), fonts::kArial, 60, game_.w / 2, messageY(game_));
+    auto& text = visit.addText(game_.tr(quip), fonts::kArial, 60, game_.w / 2, messageY(game_));
     text.name = "quipText";
     text.wrapWidth = 650;
     text.align = rt::TextAlign::Center;

@@ -10,7 +10,7 @@ namespace kestrand {
 
 namespace {
 
-constexpr const char* kMessage = "You are down to Zero!  Start Again?...";
+constexpr std::string_view kMessage = rt::N_("You are down to Zero!  Start Again?...");
 constexpr int kFreshCounter = 5;
 constexpr float kButtonWidth = 400, kButtonHeight = 120;
 constexpr float kMessageMargin = 30;  // inside the card's sides
@@ -29,23 +29,23 @@ class PromptPanel final : public Panel {
     looks::frameCard(addRoundRect(w / 2, h / 2, w / 2 + 150, h - 120, 35, {0, 0, 0, 1}));
     holdAnswers(true);
 
-    auto& message = addText(kMessage, fonts::kMarkerFelt, 62, w / 2, h / 4);
+    auto& message = addText(game_.tr(kMessage), fonts::kMarkerFelt, 62, w / 2, h / 4);
     message.wrapWidth = 550;
     message.align = rt::TextAlign::Center;
     message.color = {1, 1, 1, 1};
     message.inset = kMessageMargin;
 
-    addButton("play", "Play", h / 2 + 40, {0.2f, 0.5f, 0, 1}, [this] { startAgain(); });
-    addButton("cancel", "Cancel", h / 2 + 220, {1, 0, 0, 1}, [this] { close(); });
+    addButton("play", rt::N_("Play"), h / 2 + 40, {0.2f, 0.5f, 0, 1}, [this] { startAgain(); });
+    addButton("cancel", rt::N_("Cancel"), h / 2 + 220, {1, 0, 0, 1}, [this] { close(); });
   }
 
  private:
-  void addButton(const char* buttonName, const char* label, float y, rt::Color labelColor,
+  void addButton(const char* buttonName, std::string_view label, float y, rt::Color labelColor,
                  std::function<void()> action) {
     auto& button = addImage("template.png", game_.w / 2, y, kButtonWidth, kButtonHeight);
     button.name = buttonName;
     tap(button, {.release = std::move(action)});
-    auto& text = addText(label, fonts::kMarkerFelt, 75, game_.w / 2, y);
+    auto& text = addText(game_.tr(label), fonts::kMarkerFelt, 75, game_.w / 2, y);
     text.color = labelColor;
     looks::outlineLabel(text);
   }

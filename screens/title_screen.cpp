@@ -14,8 +14,8 @@ namespace kestrand {
 
 namespace {
 
-constexpr const char* kShareSubject = "Are you a Kestrand fan?";
-constexpr const char* kShareIntro = "You think you know Kestrand?, iTunes-";
+constexpr std::string_view kShareSubject = rt::N_("Are you a Kestrand fan?");
+constexpr std::string_view kShareIntro = rt::N_("You think you know Kestrand?, iTunes-");
 
 class TitleScreen final : public GameScreen {
  public:
@@ -69,13 +69,12 @@ class TitleScreen final : public GameScreen {
 
  private:
   void shareByEmail() {
-    game_.native.composeEmail(kShareSubject, std::string(kShareIntro) + " " + game_.storeLink(),
+    game_.native.composeEmail(game_.tr(kShareSubject),
+                              game_.tr(kShareIntro) + " " + game_.storeLink(),
                               game_.documentsDir / "Screenshot.png");
   }
 
-  void shareByText() {
-    game_.native.composeSms(std::string(kShareIntro) + "  " + game_.storeLink());
-  }
+  void shareByText() { game_.native.composeSms(game_.tr(kShareIntro) + "  " + game_.storeLink()); }
 };
 
 }  // namespace

@@ -9,7 +9,7 @@ packages=(
   fonts-comic-neue fonts-humor-sans fonts-liberation2
   xvfb xauth sox libsox-fmt-mp3
   emscripten dpkg-dev chromium
-  desktop-file-utils appstream lintian
+  desktop-file-utils appstream lintian gettext
   clang libclang-rt-14-dev
 )
 # The browser tests' packages come through npm: Debian's, where the machine has none of its own.

@@ -19,7 +19,7 @@ def all_cheers():
     """The cheer phrases, as the results screen's table holds them."""
     source = (Path(e2e.SOURCE_DIR) / "screens" / "cheers.cpp").read_text(encoding="utf-8")
     table = source[source.index("kCheers"):source.index("kQuips")]
-    return {json.loads(f'"{m}"') for m in re.findall(r'\{"((?:[^"\\]|\\.)*)", \d+\}', table)}
+    return {json.loads(f'"{m}"') for m in re.findall(r'\{rt::N_\("((?:[^"\\]|\\.)*)"\), \d+\}', table)}
 
 
 def walk(node, layer):
@@ -157,7 +157,7 @@ def states():
     for k in range(10):
         lines.extend([f"goto ques{k + 1}", "tap remove"])
     state("prompt", "goto ques11", "tap remove")
-    lines.append("tap text:Cancel")
+    lines.append("tap cancel")
     last = bank[49]
     state("final-score", "goto ques50", f"tap answer{right_slot(last)}", "wait 1100",
           "tap nextButton")
