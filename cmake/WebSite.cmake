@@ -124,6 +124,8 @@ add_custom_command(
   COMMAND ${KESTRAND_PYTHON3} ${CMAKE_SOURCE_DIR}/web/make_site.py --source ${CMAKE_SOURCE_DIR}
           --site ${KESTRAND_WEB_SITE} --program ${_program_dir} --scripts ${_scripts_dir}
           --title-pictures ${_title_pictures}
+  COMMAND ${KESTRAND_NODE} ${CMAKE_SOURCE_DIR}/web/compress_site.mjs ${KESTRAND_WEB_SITE}
   DEPENDS kestrand ${_page_files} ${_icons} ${_scripts_dir}/page.js
+          ${CMAKE_SOURCE_DIR}/web/compress_site.mjs
   COMMENT "Assembling the web site")
 add_custom_target(kestrand_site ALL DEPENDS ${KESTRAND_WEB_SITE}/site.json)

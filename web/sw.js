@@ -24,18 +24,22 @@ self.addEventListener("fetch", (event) => {
   event.respondWith(answer(event));
 });
 
-// Downloads every file past the browser's HTTP cache, checks that together they are this
-// build (a host part-way through an upload would otherwise hand out a mix of two builds), and
-// only then stores them. Any failure fails the install: the build in use stays in charge, and
-// the next visit tries again.
+// Gets every file, checks that together they are this build (a host part-way through an upload
+// would otherwise hand out a mix of two builds), and only then stores them. Any failure fails
+// the install: the build in use stays in charge, and the next visit tries again.
+// NOTE: the first build a browser keeps is the one its page has just fetched: its files come
+// from the HTTP cache, so they cross the network once (a file the page did not use, or one the
+// cache let go, is fetched). A newer build is always downloaded past the HTTP cache, and so is
+// the first one where the cache held a mix of builds.
 async function fill() {
   const names = FILES.filter((name) => name !== "./");
-  const files = await Promise.all(names.map(async (name) => {
-    const response = await fetch(new Request(name, { cache: "reload" }));
-    if (!response.ok) throw new Error(`${name}: HTTP ${response.status}`);
-    return { name, headers: response.headers, body: await response.arrayBuffer() };
-  }));
-  const found = await digest(files);
+  const first = !(await caches.keys()).some((name) => name.startsWith("kestrand-"));
+  let files = await download(names, first ? "force-cache" : "reload");
+  let found = await digest(files);
+  if (found !== VERSION && first) {
+    files = await download(names, "reload");
+    found = await digest(files);
+  }
   if (found !== VERSION) throw new Error(`the site's files are build ${found}, not ${VERSION}`);
 
   const existed = await caches.has(CACHE);
@@ -44,13 +48,28 @@ async function fill() {
     for (const { name, headers, body } of files) {
       // NOTE: fresh responses, never the fetched ones: a response that came through a redirect
       // (hosts that send index.html to ./) is refused by the browser for a page's navigation.
-      await cache.put(name, new Response(body, { headers }));
-      if (name === "index.html" && FILES.includes("./")) await cache.put("./", new Response(body, { headers }));
+      await cache.put(name, new Response(body, { headers: storedHeaders(headers) }));
+      if (name === "index.html" && FILES.includes("./")) await cache.put("./", new Response(body, { headers: storedHeaders(headers) }));
     }
   } catch (error) {
     if (!existed) await caches.delete(CACHE);
     throw error;
   }
+}
+
+function download(names, cache) {
+  return Promise.all(names.map(async (name) => {
+    const response = await fetch(new Request(name, { cache }));
+    if (!response.ok) throw new Error(`${name}: HTTP ${response.status}`);
+    return { name, headers: response.headers, body: await response.arrayBuffer() };
+  }));
+}
+
+// A body kept is the file itself, already decoded: what said how it was sent is left out.
+function storedHeaders(headers) {
+  const kept = new Headers(headers);
+  for (const name of ["Content-Encoding", "Content-Length", "Transfer-Encoding"]) kept.delete(name);
+  return kept;
 }
 
 // The build's version: the start of SHA-256 over each file's name, a zero byte and its content.

@@ -47,7 +47,7 @@ function siteSize() {
   const groups = { wasm: [0, 0], data: [0, 0], js: [0, 0], other: [0, 0] };
   for (const name of readdirSync(SITE)) {
     const file = path.join(SITE, name);
-    if (!statSync(file).isFile()) continue;
+    if (!statSync(file).isFile() || /\.(gz|br)$/.test(name)) continue;  // a file's compressed copies
     const ext = path.extname(name).slice(1);
     const group = ext in groups ? ext : 'other';
     const bytes = readFileSync(file);

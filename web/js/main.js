@@ -19,9 +19,11 @@ function readPackageInfo() {
   }
 }
 
-function registerWorker() {
+// NOTE: registered once the page has every file it fetches: the worker then keeps them from the
+// HTTP cache instead of downloading them a second time beside the page.
+function registerWorker(pageHasItsFiles) {
   if (!("serviceWorker" in navigator) || !window.isSecureContext) return Promise.resolve(false);
-  return navigator.serviceWorker.register("sw.js")
+  return pageHasItsFiles.then(() => navigator.serviceWorker.register("sw.js"))
     .then(() => navigator.serviceWorker.ready)
     .then(() => navigator.serviceWorker.controller ? true : new Promise((resolve) =>
       navigator.serviceWorker.addEventListener("controllerchange", () => resolve(true), { once: true })))
@@ -63,6 +65,8 @@ function start() {
     offlineReady: Promise.resolve(false),
   };
   window.kestrand = page;
+  let filesIn;
+  const filesArrived = new Promise((resolve) => (filesIn = resolve));
 
   window.Module = {
     canvas,
@@ -97,6 +101,7 @@ function start() {
       stop("Kestrand Trivia stopped: " + what);
     },
     onRuntimeInitialized() {
+      filesIn();  // the program's script and code, and the package
       const rtWeb = window.Module.rtWeb;
       rtWeb.page.fullscreen = drive === null && query.get("fullscreen") !== "0";
       // NOTE: the program starts at once; the title's pictures decode in the workers meanwhile,
@@ -125,7 +130,7 @@ function start() {
     },
   };
 
-  page.offlineReady = registerWorker();
+  page.offlineReady = registerWorker(filesArrived);
   data.done.catch(cannotLoad);
   const script = document.createElement("script");
   script.src = "kestrand.js";

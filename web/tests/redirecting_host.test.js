@@ -21,7 +21,9 @@ test('offline, index.html opens the game although the host redirected it', { tim
   await waitForGame(page);
   const ready = await page.evaluate(() => window.kestrand.offlineReady);
   assert.equal(ready, true);
-  assert.ok(server.requests.filter((r) => r.path === '/index.html').length >= 2, 'the worker met the redirect too');
+  // The worker meets the redirect too, kept by the HTTP cache (a 301 is): the folder's address
+  // is all the network ever sent the page as.
+  assert.deepEqual(server.requests.filter((r) => r.path === '/index.html').map((r) => r.status), [301]);
 
   await page.setOfflineMode(true);
   await server.close();

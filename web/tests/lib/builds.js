@@ -20,9 +20,12 @@ export async function versionOf(dir, files) {
   return hash.digest('hex').slice(0, 16);
 }
 
-/** Copies the built site into `dir`; resolves to its version. */
+/**
+ * Copies the built site into `dir` without its compressed copies (a changed file would still
+ * be sent as it was); resolves to its version.
+ */
 export async function copySite(dir) {
-  await cp(SITE, dir, { recursive: true });
+  await cp(SITE, dir, { recursive: true, filter: (file) => !/\.(gz|br)$/.test(file) });
   return (await siteInfo(dir)).version;
 }
 

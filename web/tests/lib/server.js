@@ -32,12 +32,30 @@ function resolveBelow(root, urlPath) {
   return file === root || file.startsWith(root + path.sep) ? file : null;
 }
 
+// The file's .br (or else .gz) beside it, where the request's Accept-Encoding takes it.
+async function precompressed(file, offered) {
+  const codings = offered.split(',').map((part) => part.trim().split(';')).filter(([, q]) => !/^\s*q=0(\.0*)?\s*$/.test(q ?? ''))
+    .map(([name]) => name.trim().toLowerCase());
+  for (const [coding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+    if (!codings.includes(coding)) continue;
+    try {
+      const info = await stat(file + suffix);
+      if (info.isFile()) return { coding, file: file + suffix, size: info.size };
+    } catch {
+      // not beside it
+    }
+  }
+  return null;
+}
+
 /**
  * Serves `root` at "/" and each of `mounts` ({prefix: folder}) at "/prefix/".
  * Resolves to {url, requests, close()}; `requests` lists every path asked for with its status.
  * `before(urlPath)`, when given, is awaited before each answer (it may hold one back); it may
  * resolve to a status to answer with instead of the file, to {redirect: location} for a 301,
  * or to 'cut' for a response that breaks off after its headers and part of its body.
+ * A file's .br or .gz beside it is sent instead where the browser takes that coding, as
+ * web/serve.py does; each request records the bytes of its body sent (`bytes`).
  */
 export async function serve(root, mounts = {}, { before } = {}) {
   const roots = [
@@ -50,6 +68,7 @@ export async function serve(root, mounts = {}, { before } = {}) {
     const [prefix, dir] = roots.find(([p]) => urlPath.startsWith(p));
     let file = resolveBelow(dir, urlPath.slice(prefix.length));
     let status = 404;
+    let bytes = 0;
     const instead = before ? await before(urlPath) : undefined;
     if (instead === 'cut') {
       requests.push({ path: urlPath, status: 'cut' });
@@ -70,13 +89,19 @@ export async function serve(root, mounts = {}, { before } = {}) {
       const info = file && (await stat(file));
       if (info && info.isFile() && (req.method === 'GET' || req.method === 'HEAD')) {
         status = 200;
-        res.writeHead(200, {
+        const offered = String(req.headers['accept-encoding'] ?? '');
+        const coded = await precompressed(file, offered);
+        const headers = {
           'Content-Type': MIME[path.extname(file).toLowerCase()] ?? 'application/octet-stream',
-          'Content-Length': info.size,
+          'Content-Length': coded ? coded.size : info.size,
           'Cache-Control': 'no-cache',
-        });
+          Vary: 'Accept-Encoding',
+        };
+        if (coded) headers['Content-Encoding'] = coded.coding;
+        res.writeHead(200, headers);
+        bytes = req.method === 'HEAD' ? 0 : headers['Content-Length'];
         if (req.method === 'HEAD') res.end();
-        else createReadStream(file).pipe(res);
+        else createReadStream(coded ? coded.file : file).pipe(res);
       }
     } catch {
       // a missing file answers 404 below
@@ -86,7 +111,7 @@ export async function serve(root, mounts = {}, { before } = {}) {
       res.writeHead(status, { 'Content-Type': 'text/plain' });
       res.end(status === 404 ? 'not found\n' : 'refused\n');
     }
-    requests.push({ path: urlPath, status });
+    requests.push({ path: urlPath, status, bytes });
   });
   server.keepAliveTimeout = 1000;
   await new Promise((resolve, reject) => {
