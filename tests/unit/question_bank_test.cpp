@@ -245,14 +245,14 @@ TEST(CommittedBank, NoHintContainsItsRightAnswer) {
   }
 }
 
-// The canon keeps a list of names that belong to nothing in her story: a right answer among them
-// is a question whose answers stand in the wrong slots.
-TEST(CommittedBank, NoRightAnswerIsANameTheCanonKeepsForWrongOnes) {
-  const std::string canon =
-      readFile(std::filesystem::path(KESTRAND_SOURCE_DIR) / "data" / "CANON.md");
-  const auto section = canon.find("## Names used only as wrong answers");
+// The bank's notes keep a list of names that belong to nothing in her story: a right answer among
+// them is a question whose answers stand in the wrong slots.
+TEST(CommittedBank, NoRightAnswerIsANameKeptForWrongOnes) {
+  const std::string notes =
+      readFile(std::filesystem::path(KESTRAND_SOURCE_DIR) / "data" / "README.md");
+  const auto section = notes.find("### Names kept for wrong answers");
   ASSERT_NE(section, std::string::npos);
-  const std::string wrongOnly = lowered(canon.substr(section));
+  const std::string wrongOnly = lowered(notes.substr(section));
   std::vector<std::string> faults;
   const auto bank = parseBank(builtInBankJson(), faults);
   ASSERT_TRUE(bank) << faults.front();
@@ -359,24 +359,24 @@ TEST(QuestionBankParse, NamesTheFaultOfEachBrokenBank) {
        [] { return mutated([](Json& b) { entry(b, 7)["hintText"] = "Think of rain."; }); },
        {"entry 7: hintText does not end in \"...\""}},
       {"a hint naming its right answer",
-       [] { return mutated([](Json& b) { entry(b, 7)["hintText"] = "Barefoot, always..."; }); },
-       {"entry 7: hintText gives the right answer away: \"barefoot\" is a word of "
-        "\"Barefoot\""}},
+       [] { return mutated([](Json& b) { entry(b, 7)["hintText"] = "Wool, always..."; }); },
+       {"entry 7: hintText gives the right answer away: \"wool\" is a word of "
+        "\"Wool socks\""}},
       {"a hint naming a word of its right answer, in the singular",
        [] { return mutated([](Json& b) { entry(b, 6)["hintText"] = "Bring a LANTERN..."; }); },
        {"entry 6: hintText gives the right answer away: \"lantern\" is a word of \"The "
         "Lanterns\""}},
       {"a digit answer in its hint",
-       [] { return mutated([](Json& b) { entry(b, 2)["hintText"] = "Count to 5..."; }); },
-       {"entry 2: hintText gives the right answer away: \"5\" is a word of \"5\""}},
+       [] { return mutated([](Json& b) { entry(b, 2)["hintText"] = "Count to 3..."; }); },
+       {"entry 2: hintText gives the right answer away: \"3\" is a word of \"3\""}},
       {"three answers of an earlier entry, whatever their case and order",
        [] {
          return mutated([](Json& b) {
-           entry(b, 30)["answers"] = {"winter radio", "Iron Kite", "Two Lamps", "First Light"};
+           entry(b, 30)["answers"] = {"winter radio", "Iron Kite", "Ninefold", "First Light"};
          });
        },
-       {"entry 30: shares 3 answers with entry 12 (\"winter radio\", \"Iron Kite\", \"Two "
-        "Lamps\")"}},
+       {"entry 30: shares 3 answers with entry 12 (\"winter radio\", \"Iron Kite\", "
+        "\"Ninefold\")"}},
       {"a size written as text",
        [] { return mutated([](Json& b) { entry(b, 7)["promptFontSize"] = "60"; }); },
        {"entry 7: promptFontSize must be an integer"}},
@@ -472,11 +472,11 @@ TEST(QuestionBankParse, NamesTheFaultOfEachBrokenBank) {
 }
 
 TEST(QuestionBankParse, AHintMayShareShortWordsWithItsAnswer) {
-  // "The Lanterns", "Her grandfather’s boat": "the", "her" and the possessive give nothing away.
+  // "The Lanterns", "A fishing boat": "the" and "a" give nothing away.
   std::vector<std::string> faults;
   EXPECT_TRUE(parseBank(mutated([](Json& b) {
                           entry(b, 6)["hintText"] = "Think of the 2016 tour...";
-                          entry(b, 4)["hintText"] = "Ask her about Aksel...";
+                          entry(b, 4)["hintText"] = "Ask a fan about Aksel...";
                           entry(b, 12)["answers"][0] = "Copper Sky Live";  // two shared
                         }),
                         faults))
