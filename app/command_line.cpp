@@ -62,6 +62,12 @@ const std::vector<Option>& options() {
        }},
       {"--headless", "", "no window, and no sound unless SDL_AUDIODRIVER is set",
        [](CommandLine& l, const std::string&) { return l.headless = true; }},
+      {"--renderer", "NAME", "auto (a GPU, else software), software, opengl or opengles2",
+       [](CommandLine& l, const std::string& v) {
+         const bool known = v == "auto" || v == "software" || v == "opengl" || v == "opengles2";
+         if (known) l.renderer = v;
+         return known;
+       }},
       {"--mute", "", "start with all sound off (M turns it on again)",
        [](CommandLine& l, const std::string&) { return l.mute = true; }},
       {"--seed", "N", "seed the random cheers and quips",

@@ -13,6 +13,7 @@ struct CommandLine {
   std::optional<std::string> bankFile;
   std::optional<std::pair<int, int>> window;
   bool headless = false;
+  std::string renderer = "auto";  // auto, software, opengl or opengles2
   std::optional<unsigned long long> seed;
   std::optional<std::string> platform;
   std::optional<std::string> language;  // a language code, over the locale's

@@ -86,6 +86,7 @@ int play(const kestrand::CommandLine& line) {
   rt::dropInvalidDataHome();  // before SDL reads it
   rt::sdl::PlatformOptions options;
   options.headless = line.headless;
+  options.renderer = line.renderer;
   options.window = line.window;
   options.assetsDir = findAssets(line);
   for (const auto& [name, face] : kestrand::fonts::kFaces) options.fonts.emplace(name, face);

@@ -26,6 +26,8 @@ class Backend {
   virtual const Viewport& viewport() const = 0;
   virtual TextMetrics& textMetrics() = 0;
   virtual const AssetPaths& assets() const = 0;
+  // The name of what draws the picture ("software", "opengl", ...); empty: nothing draws.
+  virtual std::string rendererName() const { return {}; }
   // An automation run has ended (any way but a crash); `engine` is still as the run left it.
   virtual void scriptEnded(Engine& /*engine*/) {}
 

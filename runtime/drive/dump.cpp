@@ -111,7 +111,10 @@ json dumpTree(Engine& engine, Backend& backend) {
     if (!overlay->discarded()) layers.push_back(dumpNode(*overlay, backend));
   }
   const std::string& name = engine.screens().currentName();
-  return {{"screen", name.empty() ? json() : json(name)}, {"layers", std::move(layers)}};
+  const std::string renderer = backend.rendererName();
+  return {{"screen", name.empty() ? json() : json(name)},
+          {"layers", std::move(layers)},
+          {"renderer", renderer.empty() ? json() : json(renderer)}};
 }
 
 }  // namespace rt::drive

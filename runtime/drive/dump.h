@@ -8,7 +8,8 @@
 
 namespace rt::drive {
 
-// {"screen": NAME, "layers": [NODE, ...]}: the current screen's view group, then each overlay.
+// {"screen": NAME, "layers": [NODE, ...], "renderer": NAME}: the current screen's view group, then
+// each overlay, and what draws them (null: nothing does).
 // Every NODE carries every field; those that do not apply to its type are null.
 nlohmann::json dumpTree(Engine& engine, Backend& backend);
 

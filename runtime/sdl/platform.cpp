@@ -225,16 +225,25 @@ void Platform::State::startControllers() {
 
 bool Platform::State::openWindow(const PlatformOptions& options, std::string& error) {
   const auto [width, height] = options.window ? *options.window : defaultWindow(options);
+  const Uint32 flags = windowFlags(options);
   window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, width, height, windowFlags()));
+                                SDL_WINDOWPOS_CENTERED, width, height, flags));
+  if (!window && (flags & SDL_WINDOW_OPENGL) != 0 && options.renderer == "auto") {
+    // No GL to be had at all: a window for software drawing.
+    window.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, width, height,
+                                  flags & ~Uint32{SDL_WINDOW_OPENGL}));
+  }
   if (!window) {
     error = std::string("cannot open a window: ") + SDL_GetError() +
             (options.headless ? "" : "; use --headless to run without a display");
     return false;
   }
-  renderer.reset(SDL_CreateRenderer(window.get(), -1, rendererFlags()));
+  renderer = makeRenderer(window.get(), options);
   if (!renderer) {
-    error = std::string("cannot create a renderer: ") + SDL_GetError();
+    error = options.renderer == "auto"
+                ? std::string("cannot create a renderer: ") + SDL_GetError()
+                : "cannot create the " + options.renderer + " renderer: " + SDL_GetError();
     return false;
   }
   return true;
@@ -394,6 +403,12 @@ TextMetrics& Platform::textMetrics() {
 
 const AssetPaths& Platform::assets() const {
   return state_->assets;
+}
+
+std::string Platform::rendererName() const {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(state_->renderer.get(), &info) != 0) return {};
+  return info.name;
 }
 
 }  // namespace rt::sdl

@@ -29,6 +29,9 @@ namespace rt::sdl {
 
 struct PlatformOptions {
   bool headless = false;  // SDL's offscreen video; the dummy audio driver unless one is chosen
+  // "auto": a GPU's renderer where one works, else software (with headless: software, unless
+  // SDL_RENDER_DRIVER names one); or SDL's name of one: "software", "opengl", "opengles2".
+  std::string renderer = "auto";
   std::optional<std::pair<int, int>> window;  // pixels; default: a 9:16 desktop-sized window
   std::filesystem::path assetsDir;
   std::map<std::string, std::string, std::less<>> fonts;  // game font name -> fontconfig pattern
@@ -71,6 +74,7 @@ class Platform final : public Backend {
   const Viewport& viewport() const override;
   TextMetrics& textMetrics() override;
   const AssetPaths& assets() const override;
+  std::string rendererName() const override;  // SDL's name of the renderer in use
   void scriptEnded(Engine& engine) override;
   bool pressKey(std::string_view name) override;
   void changeWindow(WindowChange change) override;

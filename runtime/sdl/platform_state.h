@@ -90,8 +90,10 @@ struct Platform::State {
 
   // Each platform's own file defines these.
   static std::pair<int, int> defaultWindow(const PlatformOptions& options);
-  static Uint32 windowFlags();
-  static Uint32 rendererFlags();
+  // The window's flags: made for GL from the start where a GPU may draw, since SDL would
+  // otherwise remake it for the renderer, hiding and showing it (a pause before the game began).
+  static Uint32 windowFlags(const PlatformOptions& options);
+  static Owned<SDL_Renderer> makeRenderer(SDL_Window* window, const PlatformOptions& options);
   void opened();                         // once everything is made
   bool dropped(const SDL_Event& event);  // an event this platform does not pass on
 };

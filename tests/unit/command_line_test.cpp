@@ -41,9 +41,10 @@ TEST(CommandLineTest, AValueMayFollowAnEqualsSign) {
 
 TEST(CommandLineTest, HelpNamesEveryOptionOnALineOfItsOwn) {
   const std::string text = help();
-  for (const char* option : {"--data-dir DIR", "--assets DIR", "--bank FILE", "--window WxH",
-                             "--headless", "--mute", "--seed N", "--platform NAME", "--drive FILE",
-                             "--time-scale X", "--check-bank FILE", "--version", "--help"}) {
+  for (const char* option :
+       {"--data-dir DIR", "--assets DIR", "--bank FILE", "--window WxH", "--headless",
+        "--renderer NAME", "--mute", "--seed N", "--platform NAME", "--drive FILE",
+        "--time-scale X", "--check-bank FILE", "--version", "--help"}) {
     const auto at = text.find(std::string("\n  ") + option + " ");
     ASSERT_NE(at, std::string::npos) << option;
     const auto end = text.find('\n', at + 1);
@@ -63,6 +64,7 @@ TEST(CommandLineTest, DefaultsWithNoArguments) {
   EXPECT_EQ(line->timeScale, 1);
   EXPECT_FALSE(line->window);
   EXPECT_FALSE(line->driveFile);
+  EXPECT_EQ(line->renderer, "auto");
 }
 
 TEST(CommandLineTest, FaultsAreNamed) {
@@ -83,6 +85,8 @@ TEST(CommandLineTest, FaultsAreNamed) {
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--window="}, "bad value for --window: \"\""},
       {{"--seed=x"}, "bad value for --seed: \"x\""},
+      {{"--renderer", "vulkan"}, "bad value for --renderer: \"vulkan\""},
+      {{"--renderer=OpenGL"}, "bad value for --renderer: \"OpenGL\""},
       {{"-x"}, "unknown option \"-x\""},
   };
   for (const Case& c : cases) {

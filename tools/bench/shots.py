@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Screenshots of every screen and state, to compare two builds' pictures (run by hand).
 
-    python3 tools/bench/shots.py take BINARY OUT_DIR [--window WxH]
+    python3 tools/bench/shots.py take BINARY OUT_DIR [--window WxH] [--renderer NAME]
     python3 tools/bench/shots.py compare DIR_A DIR_B [--tolerance N]
     python3 tools/bench/shots.py frames BINARY_A BINARY_B [--window WxH] [--questions N]
 
@@ -63,7 +63,7 @@ def scripts():
     return plays
 
 
-def take(binary, out, window):
+def take(binary, out, window, renderer=None):
     out.mkdir(parents=True, exist_ok=True)
     with tempfile.TemporaryDirectory(prefix="kestrand-shots-") as data:
         for name, lines in scripts().items():
@@ -75,6 +75,8 @@ def take(binary, out, window):
                        "--drive", str(script), "--time-scale", "1000"]
             if window:
                 command += ["--window", window]
+            if renderer:
+                command += ["--renderer", renderer]
             env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
             done = subprocess.run(command, cwd=out, env=env, stdin=subprocess.DEVNULL,
                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
@@ -214,6 +216,7 @@ def main():
     t.add_argument("binary", type=Path)
     t.add_argument("out", type=Path)
     t.add_argument("--window")
+    t.add_argument("--renderer", help="software, opengl or opengles2 (default: the game's)")
     c = sub.add_parser("compare")
     c.add_argument("a", type=Path)
     c.add_argument("b", type=Path)
@@ -227,7 +230,7 @@ def main():
     if args.command == "frames":
         return frames(args.a.resolve(), args.b.resolve(), args.window, args.questions)
     if args.command == "take":
-        take(args.binary.resolve(), args.out.resolve(), args.window)
+        take(args.binary.resolve(), args.out.resolve(), args.window, args.renderer)
         return 0
     return compare(args.a, args.b, args.tolerance)
 

@@ -30,13 +30,31 @@ std::pair<int, int> Platform::State::defaultWindow(const PlatformOptions& option
   return defaultWindowSize(usable.w, usable.h);
 }
 
-Uint32 Platform::State::windowFlags() {
-  return SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+// GL may draw unless software is chosen, by name or by SDL_RENDER_DRIVER; with "auto" a
+// headless run draws in software.
+Uint32 Platform::State::windowFlags(const PlatformOptions& options) {
+  const char* asked = std::getenv("SDL_RENDER_DRIVER");
+  const bool gl = options.renderer != "auto" ? options.renderer != "software"
+                  : asked != nullptr         ? SDL_strcasecmp(asked, "software") != 0
+                                             : !options.headless;
+  return SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (gl ? SDL_WINDOW_OPENGL : 0);
 }
 
-Uint32 Platform::State::rendererFlags() {
-  // Software drawing unless a renderer is asked for by name (SDL_RENDER_DRIVER).
-  return std::getenv("SDL_RENDER_DRIVER") != nullptr ? 0 : SDL_RENDERER_SOFTWARE;
+// NOTE: players draw with a GPU, so "auto" asks for an accelerated renderer first; software is
+// the fallback where none works (no GL, a broken driver). Headless runs keep software, whose
+// pictures do not depend on the machine's GL.
+Owned<SDL_Renderer> Platform::State::makeRenderer(SDL_Window* window,
+                                                  const PlatformOptions& options) {
+  if (options.renderer != "auto") {
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, options.renderer.c_str(), SDL_HINT_OVERRIDE);
+  }
+  if (options.renderer != "auto" || std::getenv("SDL_RENDER_DRIVER") != nullptr) {
+    return Owned<SDL_Renderer>{SDL_CreateRenderer(window, -1, 0)};  // SDL's hint chooses
+  }
+  Owned<SDL_Renderer> renderer;
+  if (!options.headless) renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED));
+  if (!renderer) renderer.reset(SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE));
+  return renderer;
 }
 
 void Platform::State::opened() {

@@ -14,15 +14,14 @@ std::pair<int, int> Platform::State::defaultWindow(const PlatformOptions&) {
   return web::canvasSize();  // the page sizes the canvas to its viewport
 }
 
-Uint32 Platform::State::windowFlags() {
-  // Made for WebGL from the start: SDL would otherwise remake it for the renderer, hiding and
-  // showing it, which pauses and resumes the game before it has begun.
+Uint32 Platform::State::windowFlags(const PlatformOptions&) {
   return SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL;
 }
 
-Uint32 Platform::State::rendererFlags() {
+Owned<SDL_Renderer> Platform::State::makeRenderer(SDL_Window* window, const PlatformOptions&) {
   // WebGL: the browser's own drawing is far faster than copying software frames to the page.
-  return SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+  return Owned<SDL_Renderer>{
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE)};
 }
 
 void Platform::State::opened() {
