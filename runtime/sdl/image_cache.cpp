@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "runtime/diag.h"
+#include "runtime/sdl/budgets.h"
 #include "runtime/viewport.h"
 
 #ifdef __EMSCRIPTEN__
@@ -99,14 +100,12 @@ struct ImageCache::Decoded {
   void* pixels = nullptr;  // the texture's memory while it is locked for filling
   int pitch = 0;
   Uint32 filledAs = 0;  // the texture's format when filling converts the picture's pixels
-  // Fitted art decoded ahead: its box in pixels, and the picture scaled to it.
+  // Fitted art: its box in pixels; `surface` becomes the picture scaled to it (fitted).
   ImageFit fit = ImageFit::Stretch;
   float boxWidth = 0, boxHeight = 0;
   double mostPixels = 0;  // larger copies are not worth their memory
-  Owned<SDL_Surface> fitted;
-  Owned<SDL_Texture> fittedTexture;
-  void* fittedPixels = nullptr;
-  int fittedPitch = 0;
+  bool fitted = false;
+  int fileWidth = 0, fileHeight = 0;
 #ifdef __EMSCRIPTEN__
   bool inBrowser = false;  // decoded by the browser, which keeps the picture for the texture
 #endif
@@ -131,7 +130,7 @@ double mostFittedPixels(SDL_Renderer* renderer) {
   }
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer, &width, &height);
-  return 4.0 * width * height;  // far larger than the window: not worth the memory
+  return budget::kLargestCopyWindows * width * height;
 }
 
 }  // namespace
@@ -203,11 +202,19 @@ void ImageCache::decode(Decoded& job, bool ahead) {
       job.fit != ImageFit::Stretch && job.boxWidth > 0 && job.boxHeight > 0 && job.mostPixels > 0;
   read(job, ahead || fitting);
   if (!job.surface) return;
-  const SDL_Surface& full = *job.surface;
+  job.fileWidth = job.surface->w;
+  job.fileHeight = job.surface->h;
   if (job.fit == ImageFit::Stretch) {
-    reduce(job, full);
-    return;
+    reduce(job, *job.surface);
+  } else {
+    fitToBox(job);
   }
+}
+
+// NOTE: the copy then stands for the file: the full-size original is let go at once, since a
+// paced game drew none of its pictures from one (a new box decodes the file again).
+void ImageCache::fitToBox(Decoded& job) {
+  const SDL_Surface& full = *job.surface;
   if (job.boxWidth <= 0 || job.boxHeight <= 0 || SDL_BYTESPERPIXEL(full.format->format) != 4) {
     return;
   }
@@ -221,10 +228,13 @@ void ImageCache::decode(Decoded& job, bool ahead) {
   const int scaled = pixels > static_cast<double>(full.w) * full.h
                          ? SDL_SoftStretch(source, nullptr, fitted.get(), nullptr)
                          : SDL_SoftStretchLinear(source, nullptr, fitted.get(), nullptr);
-  if (scaled == 0) job.fitted = std::move(fitted);
+  if (scaled != 0) return;
+  job.surface = std::move(fitted);
+  job.fitted = true;
 }
 
-// The job's picture from what was decoded ahead, reduced here when it is to be drawn smaller.
+// The job's picture from what was decoded ahead, reduced or fitted here when it is to be drawn
+// so; false when what was made ahead does not fit this drawing.
 bool ImageCache::takeWarmed(Decoded& job) {
   if (!warming_) return false;
   auto& jobs = warming_->jobs;
@@ -232,18 +242,29 @@ bool ImageCache::takeWarmed(Decoded& job) {
     return w.file == job.file && w.surface != nullptr;
   });
   if (it == jobs.end()) return false;
-  job.opaque = it->opaque;
   const SDL_Surface& ready = *it->surface;
-  if (it->reduced) {  // reduced ahead: of use at that size only
-    if (ready.w != job.width || ready.h != job.height) return false;
-    job.reduced = true;
-  } else if (job.width > 0 && job.height > 0 && job.width < ready.w && job.height < ready.h) {
-    reduce(job, ready);
-    if (job.reduced) return true;
+  const std::pair size{ready.w, ready.h};
+  if (it->fitted) {  // fitted ahead: of use for that box only
+    if (job.fit == ImageFit::Stretch || job.mostPixels <= 0 ||
+        fittedSize(job.fit, it->fileWidth, it->fileHeight, job.boxWidth, job.boxHeight) != size) {
+      return false;
+    }
+  } else if (it->reduced) {  // reduced ahead: of use at that size only
+    if (size != std::pair{job.width, job.height}) return false;
   }
+  job.opaque = it->opaque;
+  job.reduced = it->reduced;
+  job.fitted = it->fitted;
+  job.fileWidth = it->fileWidth;
+  job.fileHeight = it->fileHeight;
   job.surface = std::move(it->surface);
-  job.fitted = std::move(it->fitted);
   jobs.erase(it);
+  if (job.reduced || job.fitted) return true;
+  if (job.fit == ImageFit::Stretch) {
+    reduce(job, *job.surface);
+  } else if (job.mostPixels > 0) {
+    fitToBox(job);
+  }
   return true;
 }
 
@@ -358,30 +379,6 @@ void ImageCache::fill(Decoded& job) {
   } else if (job.pixels != nullptr) {
     copyRows(*job.surface, job.pixels, job.pitch);
   }
-  if (job.fittedPixels != nullptr) copyRows(*job.fitted, job.fittedPixels, job.fittedPitch);
-}
-
-void ImageCache::makeFittedTexture(Decoded& job) {
-  if (!job.fitted || !job.texture) return;
-  const SDL_Surface& fitted = *job.fitted;
-  job.fittedTexture.reset(SDL_CreateTexture(renderer_, fitted.format->format,
-                                            SDL_TEXTUREACCESS_STREAMING, fitted.w, fitted.h));
-  if (!job.fittedTexture ||
-      SDL_LockTexture(job.fittedTexture.get(), nullptr, &job.fittedPixels, &job.fittedPitch) != 0) {
-    job.fittedTexture.reset();
-    job.fittedPixels = nullptr;
-  }
-}
-
-Owned<SDL_Texture> ImageCache::takePrepared(SDL_Texture* source, int width, int height) {
-  for (auto it = prepared_.begin(); it != prepared_.end(); ++it) {
-    if (it->source == source && it->width == width && it->height == height) {
-      Owned<SDL_Texture> texture = std::move(it->texture);
-      prepared_.erase(it);
-      return texture;
-    }
-  }
-  return nullptr;
 }
 
 const LoadedImage& ImageCache::finish(Decoded& job) {
@@ -395,25 +392,58 @@ const LoadedImage& ImageCache::finish(Decoded& job) {
 #ifdef __EMSCRIPTEN__
     int width = 0, height = 0;  // a picture from the browser went to its texture directly
     SDL_QueryTexture(job.texture.get(), nullptr, nullptr, &width, &height);
-    entry.image = {job.texture.get(), width, height, job.opaque, job.reduced};
+    entry.image = {job.texture.get(), width, height, job.opaque, job.reduced, width, height};
 #else
-    entry.image = {job.texture.get(), job.surface->w, job.surface->h, job.opaque, job.reduced};
+    entry.image = {job.texture.get(), job.surface->w, job.surface->h, job.opaque,
+                   job.reduced,       job.fileWidth,  job.fileHeight, job.fitted};
 #endif
     entry.owner = std::move(job.texture);
-    if (job.fittedTexture) {
-      SDL_UnlockTexture(job.fittedTexture.get());
-      prepared_.push_back(
-          {entry.image.texture, job.fitted->w, job.fitted->h, std::move(job.fittedTexture)});
-    }
   }
   job.surface.reset();
-  job.fitted.reset();
   // Elements of an unordered_map stay put when it grows, so the pointers kept by name hold.
   return byKey_.emplace(job.key, std::move(entry)).first->second.image;
 }
 
 bool ImageCache::has(std::string_view name, bool highRes) const {
   return first_[highRes ? 1 : 0].contains(name);
+}
+
+// Fitted art's copies for a box have names of their own: the same file may also be drawn
+// stretched (a reduced picture, or the whole file).
+bool ImageCache::copiesFitted(const ImageRequest& request) const {
+  return request.fit != ImageFit::Stretch && request.boxWidth > 0 && request.boxHeight > 0 &&
+         mostFittedPixels(renderer_) > 0;
+}
+
+bool ImageCache::fittedReady(std::string_view name, bool highRes, ImageFit fit, float boxWidth,
+                             float boxHeight) const {
+  if (!copiesFitted({name, 0, 0, fit, boxWidth, boxHeight})) return ready(name, highRes, 0, 0);
+  const ByName& names = fitted_[highRes ? 1 : 0];
+  const auto it = names.find(name);
+  if (it == names.end()) return false;
+  const LoadedImage& image = *it->second;
+  return !image.fitted || fittedSize(fit, image.fileWidth, image.fileHeight, boxWidth, boxHeight) ==
+                              std::pair{image.width, image.height};
+}
+
+const LoadedImage& ImageCache::getFitted(std::string_view name, bool highRes, ImageFit fit,
+                                         float boxWidth, float boxHeight) {
+  const ImageRequest one[] = {{name, 0, 0, fit, boxWidth, boxHeight}};
+  if (!copiesFitted(one[0])) return get(name, highRes, 0, 0);
+  if (!fittedReady(name, highRes, fit, boxWidth, boxHeight)) load(one, highRes, false);
+  return *fitted_[highRes ? 1 : 0].find(name)->second;
+}
+
+void ImageCache::refit(const ImageRequest& request, bool highRes, std::vector<SDL_Texture*>& old) {
+  if (!copiesFitted(request) ||
+      fittedReady(request.name, highRes, request.fit, request.boxWidth, request.boxHeight)) {
+    return;
+  }
+  ByName& names = fitted_[highRes ? 1 : 0];
+  if (const auto it = names.find(request.name); it != names.end()) {
+    old.push_back(it->second->texture);
+    names.erase(it);
+  }
 }
 
 bool ImageCache::ready(std::string_view name, bool highRes, int width, int height) const {
@@ -448,14 +478,16 @@ void ImageCache::loadAll(std::span<const ImageRequest> requests, bool highRes) {
   load(requests, highRes, false);
 }
 
-void ImageCache::load(std::span<const ImageRequest> requests, bool highRes, bool full) {
-  ByName& names = (full ? full_ : first_)[highRes ? 1 : 0];
+// The jobs for the requests not loaded yet, and under which name each is kept.
+void ImageCache::queue(std::span<const ImageRequest> requests, bool highRes, bool full,
+                       std::vector<Decoded>& jobs, std::vector<Named>& named) {
+  const int variant = highRes ? 1 : 0;
   const double mostPixels = mostFittedPixels(renderer_);
-  std::vector<Decoded> jobs;
-  std::vector<std::pair<std::string, std::string>> nameToKey;
   for (const ImageRequest& request : requests) {
-    auto sameName = [&](const auto& n) { return n.first == request.name; };
-    if (names.contains(request.name) || std::any_of(nameToKey.begin(), nameToKey.end(), sameName)) {
+    const bool fitted = !full && copiesFitted(request);
+    ByName& names = (full ? full_ : fitted ? fitted_ : first_)[variant];
+    auto sameName = [&](const Named& n) { return n.names == &names && n.name == request.name; };
+    if (names.contains(request.name) || std::any_of(named.begin(), named.end(), sameName)) {
       continue;
     }
     Decoded job;
@@ -467,16 +499,30 @@ void ImageCache::load(std::span<const ImageRequest> requests, bool highRes, bool
       job.boxWidth = request.boxWidth, job.boxHeight = request.boxHeight;
       job.mostPixels = mostPixels;
     }
-    // "/name": a refused name; a size: a file reduced for that size.
+    // "/name": a refused name; a size: a file reduced for that size; a box: fitted to it.
     job.key = job.file.empty() ? "/" + job.name : job.file.string();
     if (job.width > 0 && job.height > 0) {
       job.key += "|" + std::to_string(job.width) + "x" + std::to_string(job.height);
+    } else if (fitted) {
+      job.key += "|" + std::to_string(static_cast<int>(job.fit)) + ":" +
+                 std::to_string(std::lround(job.boxWidth)) + "x" +
+                 std::to_string(std::lround(job.boxHeight));
     }
-    nameToKey.emplace_back(job.name, job.key);
+    named.push_back({&names, job.name, job.key});
     const bool queued =
         std::any_of(jobs.begin(), jobs.end(), [&](const auto& j) { return j.key == job.key; });
     if (!byKey_.contains(job.key) && !queued) jobs.push_back(std::move(job));
   }
+}
+
+void ImageCache::load(std::span<const ImageRequest> requests, bool highRes, bool full) {
+  std::vector<SDL_Texture*> refitted;  // fitted copies for an old box, let go once loaded
+  if (!full) {
+    for (const ImageRequest& request : requests) refit(request, highRes, refitted);
+  }
+  std::vector<Decoded> jobs;
+  std::vector<Named> named;
+  queue(requests, highRes, full, jobs, named);
   // Waits for the pictures decoded ahead only when this load wants one of them (their names
   // are fixed before the threads start; the threads write only the pictures).
   const bool wanted = warming_ && std::any_of(jobs.begin(), jobs.end(), [&](const Decoded& job) {
@@ -495,20 +541,44 @@ void ImageCache::load(std::span<const ImageRequest> requests, bool highRes, bool
 #endif
   decoded_ += fresh.size();
   sideBySide(fresh, [](Decoded* job) { decode(*job, false); });
-  for (Decoded& job : jobs) {  // the renderer is for this thread alone
-    makeTexture(job);
-    makeFittedTexture(job);
-  }
+  for (Decoded& job : jobs) makeTexture(job);  // the renderer is for this thread alone
   sideBySide(jobs, fill);
   for (Decoded& job : jobs) finish(job);
-  for (auto& [name, key] : nameToKey) names.emplace(name, &byKey_.at(key).image);
+  for (const Named& n : named) n.names->emplace(n.name, &byKey_.at(n.key).image);
+  for (SDL_Texture* texture : refitted) drop(texture);
+}
+
+void ImageCache::drop(SDL_Texture* texture) {
+  if (texture == nullptr) return;
+  for (const ByName* set : {first_, full_, fitted_}) {
+    for (int i = 0; i < 2; ++i) {
+      for (const auto& [name, image] : set[i]) {
+        if (image->texture == texture) return;  // still drawn under another name
+      }
+    }
+  }
+  const auto it = std::find_if(byKey_.begin(), byKey_.end(), [&](const auto& entry) {
+    return entry.second.image.texture == texture;
+  });
+  if (it == byKey_.end()) return;
+  if (dropped_) dropped_(texture);
+  byKey_.erase(it);
+}
+
+std::size_t ImageCache::bytes() const {
+  std::size_t total = 0;
+  for (const auto& [key, entry] : byKey_) {
+    if (entry.image.texture != nullptr) {
+      total += static_cast<std::size_t>(entry.image.width) * entry.image.height * 4;
+    }
+  }
+  return total;
 }
 
 void ImageCache::clear() {
   finishWarming();
   warming_.reset();
-  prepared_.clear();
-  for (ByName* set : {first_, full_}) {
+  for (ByName* set : {first_, full_, fitted_}) {
     for (int i = 0; i < 2; ++i) set[i].clear();
   }
   byKey_.clear();

@@ -1,7 +1,9 @@
 // Image textures, each file decoded once for the size it is drawn at and kept for the run (the
 // game has a few dozen). A file drawn smaller than it is, as "@2x" backgrounds are, is reduced
 // to that size while it is decoded: a smaller texture to make and a plain copy to draw. Drawn
-// at another size later, the file is decoded once more at its full size.
+// at another size later, the file is decoded once more at its full size. Fitted art drawn in
+// software keeps only its copy fitted to its box, never the full-size original beside it; a new
+// box (a resize) decodes the file again for that box.
 #pragma once
 
 #include <cstdint>
@@ -21,17 +23,19 @@
 namespace rt::sdl {
 
 struct LoadedImage {
-  SDL_Texture* texture = nullptr;  // null: missing or undecodable
-  int width = 0, height = 0;       // the texture's pixels
-  bool opaque = false;             // no alpha channel: drawn as a plain copy when fully shown
-  bool reduced = false;            // made for one drawing size, smaller than the file
+  SDL_Texture* texture = nullptr;     // null: missing or undecodable
+  int width = 0, height = 0;          // the texture's pixels
+  bool opaque = false;                // no alpha channel: drawn as a plain copy when fully shown
+  bool reduced = false;               // made for one drawing size, smaller than the file
+  int fileWidth = 0, fileHeight = 0;  // the file's own pixels: the shape fitted art keeps
+  bool fitted = false;                // fitted art's copy for one box (see fittedSize)
 };
 
 struct ImageRequest {
   std::string_view name;
   int width = 0, height = 0;  // the drawing size in pixels; 0: the file's own size
-  // Fitted art, decoded at its own size: the box it is fitted to, in pixels, for a copy scaled
-  // to it beside the decoding (for takePrepared).
+  // Fitted art: the box it is fitted to, in pixels, for a copy scaled to it beside the
+  // decoding, which then stands for the file (0: drawn from the file's own size).
   ImageFit fit = ImageFit::Stretch;
   float boxWidth = 0, boxHeight = 0;
 };
@@ -49,24 +53,30 @@ class ImageCache {
   // at width x height pixels. A file that cannot be drawn is named once on stderr as a missing
   // image, then remembered as such.
   const LoadedImage& get(std::string_view name, bool highRes, int width, int height);
+  // Fitted art for a box of boxWidth x boxHeight pixels: its copy for that box where one is
+  // made, else the file at its own size.
+  const LoadedImage& getFitted(std::string_view name, bool highRes, ImageFit fit, float boxWidth,
+                               float boxHeight);
   bool has(std::string_view name, bool highRes) const;
+  bool fittedReady(std::string_view name, bool highRes, ImageFit fit, float boxWidth,
+                   float boxHeight) const;
+  // Called with each texture let go while the cache lives (its fitted copy for an old box),
+  // for what is keyed by it.
+  void onDropped(std::function<void(SDL_Texture*)> dropped) { dropped_ = std::move(dropped); }
   // Whether get() would find it without decoding: loaded, and at its full size too when it was
   // reduced for another size than width x height.
   bool ready(std::string_view name, bool highRes, int width, int height) const;
   // Decodes the images not loaded yet side by side: decoding is most of the start-up time.
   void loadAll(std::span<const ImageRequest> requests, bool highRes);
   // Decodes these files on threads of their own, so the frame that first draws them finds them
-  // ready: reduced to the size they are drawn at, and fitted art also scaled to its box, as
-  // the renderer would scale it, for takePrepared. What an earlier call decoded and nothing
-  // drew is dropped: at most one list's pictures wait in memory.
+  // ready: reduced to the size they are drawn at, fitted art scaled to its box as the renderer
+  // would scale it. What an earlier call decoded and nothing drew is dropped: at most one
+  // list's pictures wait in memory.
   void warm(const ComingImages& coming, bool highRes);
   // Still decoding ahead: a load of one of those pictures now would wait for all of them.
   bool warming() const;
-  // The fitted copy of `source` made ahead at width x height, if one was made; the copies made
-  // ahead and not taken by the end of the frame that loaded them are dropped.
-  Owned<SDL_Texture> takePrepared(SDL_Texture* source, int width, int height);
-  void dropPrepared() { prepared_.clear(); }
   std::uint64_t decoded() const { return decoded_; }  // files decoded on this thread, so far
+  std::size_t bytes() const;                          // of every texture kept
   void clear();                                       // the renderer lost its textures
   ~ImageCache();
   ImageCache(const ImageCache&) = delete;
@@ -84,31 +94,37 @@ class ImageCache {
   };
   using ByName = std::unordered_map<std::string, const LoadedImage*, NameHash, std::equal_to<>>;
 
+  struct Named {
+    ByName* names;
+    std::string name, key;
+  };
+  bool copiesFitted(const ImageRequest& request) const;
+  void queue(std::span<const ImageRequest> requests, bool highRes, bool full,
+             std::vector<Decoded>& jobs, std::vector<Named>& named);
   void load(std::span<const ImageRequest> requests, bool highRes, bool full);
   // And reduced, or scaled to its box; ahead: decoded ahead, its pixels 32-bit at once.
   static void decode(Decoded& job, bool ahead);
   // always: to 32-bit pixels at once, else only when it is to be reduced.
   static void read(Decoded& job, bool always);
   static void reduce(Decoded& job, const SDL_Surface& full);
+  static void fitToBox(Decoded& job);  // its surface, fitted art, scaled to its box
+  void drop(SDL_Texture* texture);     // unless a name still shows it
   bool takeWarmed(Decoded& job);
   void finishWarming();  // waits for the warming threads
   static void fill(Decoded& job);
   void makeTexture(Decoded& job);
-  void makeFittedTexture(Decoded& job);
+  // A fitted request whose name holds a copy for another box: the name let go, for a new copy.
+  void refit(const ImageRequest& request, bool highRes, std::vector<SDL_Texture*>& old);
   const LoadedImage& finish(Decoded& job);
 
   SDL_Renderer* renderer_;
   const AssetPaths& assets_;
   // By name, for plain and high resolution: a frame looks names up without allocating.
-  ByName first_[2];  // as first decoded, perhaps reduced
-  ByName full_[2];   // at the file's size, for a reduced image drawn at another size
+  ByName first_[2];   // as first decoded, perhaps reduced
+  ByName full_[2];    // at the file's size, for a reduced image drawn at another size
+  ByName fitted_[2];  // fitted art's copies for their boxes (in software)
   std::unordered_map<std::string, Entry> byKey_;
-  struct Prepared {
-    SDL_Texture* source;
-    int width, height;
-    Owned<SDL_Texture> texture;
-  };
-  std::vector<Prepared> prepared_;
+  std::function<void(SDL_Texture*)> dropped_;
   struct Warming;
   std::unique_ptr<Warming> warming_;
   std::uint64_t decoded_ = 0;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "runtime/sdl/budgets.h"
+
 namespace rt::sdl {
 namespace {
 
-constexpr std::size_t kKept = 2;
+constexpr std::size_t kKept = budget::kKeptCompositions;
 constexpr std::size_t kFewest = 2;  // fewer layers are drawn as quickly as copied
 
 }  // namespace

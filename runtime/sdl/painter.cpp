@@ -563,19 +563,17 @@ void Painter::collectUnloaded(const Group& group, float alpha) {
       collectUnloaded(static_cast<const Group&>(node), shown);
     } else if (node.kind() == Node::Kind::Image) {
       const auto& image = static_cast<const Image&>(node);
-      if (!images_.has(image.file, view_.highResolution())) {
-        // Fitted art is drawn at its own shape: decoded whole, never squeezed to the rectangle
-        // (and scaled to it beside the decoding).
-        if (image.fit == ImageFit::Stretch) {
-          const auto [width, height] = pixelSize(image);
-          unloaded_.push_back({image.file, width, height});
-        } else {
-          const auto scale = static_cast<float>(view_.scale);
-          const float w = image.width * image.scaleX * scale,
-                      h = image.height * image.scaleY * scale;
-          unloaded_.push_back(
-              {image.file, 0, 0, image.fit, w > 0 && h > 0 ? w : 0, h > 0 && w > 0 ? h : 0});
-        }
+      const bool highRes = view_.highResolution();
+      // Fitted art is drawn at its own shape: never squeezed to the rectangle, but scaled to it
+      // beside the decoding.
+      if (image.fit == ImageFit::Stretch) {
+        if (images_.has(image.file, highRes)) continue;
+        const auto [width, height] = pixelSize(image);
+        unloaded_.push_back({image.file, width, height});
+      } else {
+        const auto [w, h] = fittedBox(image);
+        if (images_.fittedReady(image.file, highRes, image.fit, w, h)) continue;
+        unloaded_.push_back({image.file, 0, 0, image.fit, w, h});
       }
     }
   }
@@ -607,6 +605,12 @@ void Painter::copy(SDL_Texture* texture, int width, int height, SDL_FRect dst) {
   }
 }
 
+std::pair<float, float> Painter::fittedBox(const Image& image) const {
+  const auto scale = static_cast<float>(view_.scale);
+  const float w = image.width * image.scaleX * scale, h = image.height * image.scaleY * scale;
+  return w > 0 && h > 0 ? std::pair{w, h} : std::pair{0.0f, 0.0f};
+}
+
 SDL_FRect Painter::imageRect(const Image& image, float ox, float oy) const {
   const float w = image.width * image.scaleX;
   const float h = image.height * image.scaleY;
@@ -622,7 +626,10 @@ void Painter::paintImage(const Image& image, float ox, float oy, float alpha) {
   const float shown = alpha * image.color.a;
   const bool fitted = image.fit != ImageFit::Stretch && w > 0 && h > 0;
   const auto [pw, ph] = fitted ? std::pair{0, 0} : pixelSize(image);
-  const LoadedImage& loaded = images_.get(image.file, view_.highResolution(), pw, ph);
+  const auto [boxW, boxH] = fittedBox(image);
+  const LoadedImage& loaded =
+      fitted ? images_.getFitted(image.file, view_.highResolution(), image.fit, boxW, boxH)
+             : images_.get(image.file, view_.highResolution(), pw, ph);
   if (loaded.texture == nullptr) {
     paintPlaceholder(dst, shown);
     return;
@@ -659,7 +666,7 @@ template <class Prepare>
 void Painter::paintFitted(ImageFit fit, const LoadedImage& loaded, const SDL_FRect& dst,
                           const Prepare& prepare) {
   if (loaded.width <= 0 || loaded.height <= 0) return;
-  const auto [fw, fh] = fittedSize(fit, loaded.width, loaded.height, dst.w, dst.h);
+  const auto [fw, fh] = fittedSize(fit, loaded.fileWidth, loaded.fileHeight, dst.w, dst.h);
   const SDL_Rect whole{static_cast<int>(std::lround(dst.x + (dst.w - fw) / 2)),
                        static_cast<int>(std::lround(dst.y + (dst.h - fh) / 2)), fw, fh};
   // Cropped to its rectangle as well as to the content area.
@@ -690,9 +697,6 @@ void Painter::paintFitted(ImageFit fit, const LoadedImage& loaded, const SDL_FRe
 }
 
 SDL_Texture* Painter::scaledCopy(const LoadedImage& loaded, int width, int height, bool again) {
-  if (Owned<SDL_Texture> ready = images_.takePrepared(loaded.texture, width, height)) {
-    return scaled_.adopt(loaded.texture, width, height, std::move(ready));
-  }
   return scaled_.get(loaded.texture, loaded.width, loaded.height, width, height, again);
 }
 

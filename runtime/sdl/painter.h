@@ -37,7 +37,12 @@ class Painter {
         texts_(texts),
         roundRects_(renderer),
         scaled_(renderer),
-        composes_(drawsInSoftware(renderer)) {}
+        composes_(drawsInSoftware(renderer)) {
+    images_.onDropped([this](SDL_Texture* texture) { scaled_.forget(texture); });
+  }
+  ~Painter() { images_.onDropped({}); }
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
 
   void paint(const Group& root);  // the whole window, bars black; does not present
   // The window's pixels may no longer be the last frame's (resized, shown again, exposed): the
@@ -48,7 +53,6 @@ class Painter {
   bool windowChangedAt(Uint32 ticks);
   void endFrame() {
     scaled_.endFrame();
-    images_.dropPrepared();
     mirrored_ = false;
     pressed_.ready = false;
     pressTried_ = false;
@@ -132,6 +136,7 @@ class Painter {
   bool copyStill(const SDL_Rect* dirty, const SDL_Rect& content, SDL_Rect& region);
   bool windowKept();  // the window's pixels are still the last frame's
   SDL_FRect imageRect(const Image& image, float ox, float oy) const;
+  std::pair<float, float> fittedBox(const Image& image) const;  // pixels; 0 x 0: none
   SDL_FRect roundRectRect(const RoundRect& rect, float ox, float oy) const;
   struct TextPlace {
     const RenderedText* rendered = nullptr;  // null: nothing to draw

@@ -366,7 +366,7 @@ Platform::Ahead Platform::ahead() const {
   const State& s = *state_;
   return {s.rehearsal->steps(),      s.rehearsal->pending(),   s.texts->made(),
           s.painter->kept().found(), s.painter->kept().size(), s.images->decoded(),
-          s.painter->copiesScaled()};
+          s.painter->copiesScaled(), s.images->bytes()};
 }
 
 bool Platform::writeScreenshot(Engine& engine, const std::filesystem::path& png) {

@@ -95,6 +95,7 @@ class Platform final : public Backend {
     std::size_t kept = 0;             // compositions kept
     std::uint64_t imagesDecoded = 0;  // picture files decoded on the loop's thread
     std::uint64_t copiesScaled = 0;   // pictures scaled to a size they are drawn at
+    std::size_t imageBytes = 0;       // of every picture's texture kept
   };
   Ahead ahead() const;
 

@@ -2,11 +2,19 @@
 
 #include <algorithm>
 
+#include "runtime/sdl/budgets.h"
+
 namespace rt::sdl {
 namespace {
 
-constexpr std::size_t kBudgetBytes = 128u << 20;
-constexpr int kCopiesPerSource = 2;
+constexpr int kCopiesPerSource = budget::kCopiesPerPicture;
+
+// The window's size in bytes, times `windows`.
+double windowBytes(SDL_Renderer* renderer, double windows) {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer, &width, &height);
+  return windows * width * height * 4;
+}
 
 }  // namespace
 
@@ -29,10 +37,7 @@ SDL_Texture* ScaledCopies::get(SDL_Texture* source, int sourceWidth, int sourceH
 
 SDL_Texture* ScaledCopies::make(SDL_Texture* source, int sourceWidth, int sourceHeight, int width,
                                 int height) {
-  int outW = 0, outH = 0;
-  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  // Far larger than the window (a huge zoom): not worth the memory.
-  if (static_cast<double>(width) * height > 4.0 * outW * outH) return nullptr;
+  if (4.0 * width * height > windowBytes(renderer_, budget::kLargestCopyWindows)) return nullptr;
 
   Uint32 format = SDL_PIXELFORMAT_ARGB8888;
   SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
@@ -67,15 +72,6 @@ SDL_Texture* ScaledCopies::make(SDL_Texture* source, int sourceWidth, int source
   SDL_SetTextureAlphaMod(source, a);
   SDL_SetTextureBlendMode(source, blend);
   ++made_;
-  return keep(source, width, height, std::move(copy));
-}
-
-SDL_Texture* ScaledCopies::adopt(SDL_Texture* source, int width, int height,
-                                 Owned<SDL_Texture> copy) {
-  if (Copy* kept = find(source, width, height)) {
-    kept->lastUsed = frame_;
-    return kept->texture.get();
-  }
   return keep(source, width, height, std::move(copy));
 }
 
@@ -118,7 +114,7 @@ SDL_Texture* ScaledCopies::keep(SDL_Texture* source, int width, int height,
 }
 
 void ScaledCopies::endFrame() {
-  if (bytes_ > kBudgetBytes) {
+  if (static_cast<double>(bytes_) > windowBytes(renderer_, budget::kScaledCopyWindows)) {
     std::erase_if(copies_, [&](const Copy& c) {
       if (c.lastUsed >= frame_) return false;
       bytes_ -= static_cast<std::size_t>(c.width) * c.height * 4;
@@ -126,6 +122,15 @@ void ScaledCopies::endFrame() {
     });
   }
   ++frame_;
+}
+
+void ScaledCopies::forget(SDL_Texture* source) {
+  std::erase_if(copies_, [&](const Copy& c) {
+    if (c.source != source) return false;
+    bytes_ -= static_cast<std::size_t>(c.width) * c.height * 4;
+    return true;
+  });
+  lastSize_.erase(source);
 }
 
 void ScaledCopies::clear() {

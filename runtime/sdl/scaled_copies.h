@@ -22,10 +22,8 @@ class ScaledCopies {
   // again (a screen's still layers, drawn on its every visit).
   SDL_Texture* get(SDL_Texture* source, int sourceWidth, int sourceHeight, int width, int height,
                    bool again = false);
-  // Keeps `copy`, made elsewhere at width x height from `source`, as if made here; returns the
-  // copy kept for that size.
-  SDL_Texture* adopt(SDL_Texture* source, int width, int height, Owned<SDL_Texture> copy);
   bool holds(SDL_Texture* source, int width, int height) const;
+  void forget(SDL_Texture* source);             // it is let go: its copies too
   std::uint64_t made() const { return made_; }  // copies scaled so far
   void endFrame();
   void clear();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/diag.h"
+#include "runtime/sdl/budgets.h"
 
 namespace rt::sdl {
 namespace {
@@ -24,13 +25,17 @@ int wrappedAlign(TextAlign align) {
 }  // namespace
 
 Size TextRenderer::measure(const Text& text) {
-  const RenderedText& rendered = render(text);
+  const RenderedText& rendered = find(text, 0, false).rendered;
   const double scale = view_.scale > 0 ? view_.scale : 1;
   return {static_cast<float>(rendered.boxWidth / scale),
           static_cast<float>(rendered.height / scale)};
 }
 
 const RenderedText& TextRenderer::render(const Text& text, int outlinePixels) {
+  return find(text, outlinePixels, true).rendered;
+}
+
+const TextRenderer::Entry& TextRenderer::find(const Text& text, int outlinePixels, bool drawn) {
   const auto pixels = [&](float units) {
     return std::max(1, static_cast<int>(std::lround(units * view_.scale)));
   };
@@ -42,6 +47,7 @@ const RenderedText& TextRenderer::render(const Text& text, int outlinePixels) {
   const int outline = std::max(0, outlinePixels);
   auto it = cache_.find(KeyView{text.text, text.font, pixelSize, wrap, box, align, outline});
   if (it == cache_.end()) {
+    trim();  // before the new one comes, which is never let go by the call that makes it
     Entry entry = make(text, pixelSize, wrap, box, outline);
     ++made_;
     bytes_ += entry.bytes;
@@ -50,8 +56,9 @@ const RenderedText& TextRenderer::render(const Text& text, int outlinePixels) {
                       std::move(entry))
              .first;
   }
-  it->second.lastUsed = frame_;
-  return it->second.rendered;
+  if (drawn) it->second.lastDrawn = frame_;
+  it->second.lastTouched = ++touches_;
+  return it->second;
 }
 
 TextRenderer::Entry TextRenderer::make(const Text& text, int pixelSize, int wrap, int box,
@@ -100,22 +107,27 @@ TextRenderer::Entry TextRenderer::make(const Text& text, int pixelSize, int wrap
   return entry;
 }
 
-void TextRenderer::endFrame() {
-  if (bytes_ > kUnusedBudgetBytes) {
-    // Only as many as bring the rest within the budget: dropping every unused one would refill
-    // the budget from empty time and again, and the memory with it.
-    std::vector<decltype(cache_)::iterator> unused;
-    for (auto it = cache_.begin(); it != cache_.end(); ++it) {
-      if (it->second.lastUsed < frame_) unused.push_back(it);
-    }
-    std::sort(unused.begin(), unused.end(),
-              [](const auto& a, const auto& b) { return a->second.lastUsed < b->second.lastUsed; });
-    for (auto it : unused) {
-      if (bytes_ <= kUnusedBudgetBytes) break;
-      bytes_ -= it->second.bytes;
-      cache_.erase(it);
-    }
+// NOTE: only as many go as bring the rest within the budget: dropping every unused one would
+// refill the budget from empty time and again, and the memory with it. What the frame under
+// way drew stays: the painter holds its rasters until the frame ends.
+void TextRenderer::trim() {
+  if (bytes_ <= budget::kTextBytes) return;
+  std::vector<decltype(cache_)::iterator> unused;
+  for (auto it = cache_.begin(); it != cache_.end(); ++it) {
+    if (it->second.lastDrawn < frame_) unused.push_back(it);
   }
+  std::sort(unused.begin(), unused.end(), [](const auto& a, const auto& b) {
+    return a->second.lastTouched < b->second.lastTouched;
+  });
+  for (auto it : unused) {
+    if (bytes_ <= budget::kTextBytes) break;
+    bytes_ -= it->second.bytes;
+    cache_.erase(it);
+  }
+}
+
+void TextRenderer::endFrame() {
+  trim();
   ++frame_;
 }
 

@@ -31,9 +31,9 @@ class TextRenderer final : public TextMetrics {
   Size measure(const Text& text) override;
   // outlinePixels > 0: the glyphs' rim of that width alone, larger by it on every side.
   const RenderedText& render(const Text& text, int outlinePixels = 0);
-  // Textures are kept up to this many bytes in all; past it, the longest unused go first (never
-  // one drawn this frame), so a text seen again soon is not rasterised anew and memory holds.
-  static constexpr std::size_t kUnusedBudgetBytes = 8u << 20;
+  // Textures are kept up to budget::kTextBytes in all; past it, the longest unused go first
+  // (never one drawn in the frame under way), so a text seen again soon is not rasterised anew
+  // and memory holds, also when no frame ends (a text only measured counts as unused).
   void endFrame();
   std::size_t bytes() const { return bytes_; }  // of every texture kept
   std::uint64_t made() const { return made_; }  // rasters made so far
@@ -63,8 +63,11 @@ class TextRenderer final : public TextMetrics {
     Owned<SDL_Texture> owner;
     RenderedText rendered;
     std::size_t bytes = 0;
-    std::uint64_t lastUsed = 0;
+    std::uint64_t lastDrawn = 0;    // the frame that last drew it
+    std::uint64_t lastTouched = 0;  // when last drawn or measured, on touches_
   };
+  const Entry& find(const Text& text, int outlinePixels, bool drawn);
+  void trim();  // to the budget
   Entry make(const Text& text, int pixelSize, int wrap, int box, int outline);
 
   SDL_Renderer* renderer_;
@@ -73,6 +76,7 @@ class TextRenderer final : public TextMetrics {
   std::map<Key, Entry, Less> cache_;
   std::size_t bytes_ = 0;
   std::uint64_t frame_ = 1;
+  std::uint64_t touches_ = 0;
   std::uint64_t made_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/node.h"
+#include "runtime/sdl/budgets.h"
 #include "runtime/sdl/font_library.h"
 #include "runtime/sdl/text_renderer.h"
 
@@ -34,9 +35,9 @@ class SdlTextCache : public ::testing::Test {
   }
   // Renders `text` and says whether that rasterised it (a miss) rather than finding it kept.
   bool rasterises(const rt::Text& text) {
-    const std::size_t before = texts.bytes();
+    const std::uint64_t before = texts.made();
     texts.render(text);
-    return texts.bytes() != before;
+    return texts.made() != before;
   }
 
   struct Ttf {  // first in, last out: the fonts close before it quits
@@ -65,11 +66,11 @@ TEST_F(SdlTextCache, KeepsTheMostRecentWithinTheBudgetAndWhatTheFrameDraws) {
     ASSERT_TRUE(rasterises(*paragraph(frame)));
     largest = std::max(largest, texts.bytes() - before);
     texts.endFrame();
-    full = full || texts.bytes() + largest > TextRenderer::kUnusedBudgetBytes;
+    full = full || texts.bytes() + largest > rt::sdl::budget::kTextBytes;
     if (full) {
       // From here on neither above the budget nor emptied to refill it.
-      ASSERT_LE(texts.bytes(), TextRenderer::kUnusedBudgetBytes) << "frame " << frame;
-      ASSERT_GT(texts.bytes() + largest, TextRenderer::kUnusedBudgetBytes) << "frame " << frame;
+      ASSERT_LE(texts.bytes(), rt::sdl::budget::kTextBytes) << "frame " << frame;
+      ASSERT_GT(texts.bytes() + largest, rt::sdl::budget::kTextBytes) << "frame " << frame;
     }
   }
   ASSERT_TRUE(full) << "the paragraphs never filled the budget";
@@ -82,13 +83,31 @@ TEST_F(SdlTextCache, KeepsTheMostRecentWithinTheBudgetAndWhatTheFrameDraws) {
 TEST_F(SdlTextCache, NeverDropsATextTheFrameDraws) {
   // One frame drawing more than the budget holds: everything it drew survives its end.
   std::vector<std::unique_ptr<rt::Text>> drawn;
-  for (int n = 0; texts.bytes() <= TextRenderer::kUnusedBudgetBytes + (1u << 20); ++n) {
+  for (int n = 0; texts.bytes() <= rt::sdl::budget::kTextBytes + (1u << 20); ++n) {
     drawn.push_back(paragraph(n));
     texts.render(*drawn.back());
     ASSERT_LT(n, 2000);
   }
   texts.endFrame();
   for (const auto& text : drawn) EXPECT_FALSE(rasterises(*text)) << text->text;
+}
+
+// A run that only measures (no frame ends, as at --time-scale 0) keeps within the budget too,
+// and what the frame under way drew stays.
+TEST_F(SdlTextCache, TextsOnlyMeasuredAreTrimmedWithNoFrameEnding) {
+  const rt::Text label("Next", "sans", 40);
+  texts.render(label);  // drawn in the frame under way
+  std::size_t largest = 0;
+  for (int n = 0; n < 400; ++n) {
+    const std::size_t before = texts.bytes();
+    texts.measure(*paragraph(n));
+    largest = std::max(largest, texts.bytes() > before ? texts.bytes() - before : 0);
+    ASSERT_LE(texts.bytes(), rt::sdl::budget::kTextBytes + largest) << "text " << n;
+  }
+  ASSERT_GT(texts.made(), 400u - 1) << "every paragraph was rasterised to be measured";
+  EXPECT_FALSE(rasterises(label));
+  EXPECT_FALSE(rasterises(*paragraph(399)));
+  EXPECT_TRUE(rasterises(*paragraph(0)));
 }
 
 }  // namespace
