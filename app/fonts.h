@@ -15,4 +15,13 @@ inline constexpr std::array<std::pair<const char*, const char*>, 3> kFaces = {{
     {kArial, "Liberation Sans"},
 }};
 
+// For a text its face cannot show, the first of these that can, in order: hand-lettered Latin
+// beyond ASCII for the chalk hand, then faces with Cyrillic and Greek.
+inline constexpr std::array<std::pair<const char*, const char*>, 4> kFallbacks = {{
+    {kChalkduster, "Comic Neue:bold"},
+    {kChalkduster, "DejaVu Sans:bold"},
+    {kMarkerFelt, "DejaVu Sans:bold"},
+    {kArial, "DejaVu Sans"},
+}};
+
 }  // namespace kestrand::fonts

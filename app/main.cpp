@@ -90,6 +90,9 @@ int play(const kestrand::CommandLine& line) {
   options.window = line.window;
   options.assetsDir = findAssets(line);
   for (const auto& [name, face] : kestrand::fonts::kFaces) options.fonts.emplace(name, face);
+  for (const auto& [name, face] : kestrand::fonts::kFallbacks) {
+    options.fontFallbacks[name].emplace_back(face);
+  }
   options.title = "Kestrand Trivia";
   options.windowClass = KESTRAND_APP_ID;  // the menu entry's StartupWMClass
   options.iconPng = kestrand::windowIconPng();

@@ -27,6 +27,6 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${KESTRAND_HOMEPAGE_URL})
 # first opens the sound, and the faces it asks fontconfig for.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libsdl2-mixer-2.0-0, fonts-comic-neue, fonts-humor-sans, fonts-liberation2")
+    "libsdl2-mixer-2.0-0, fonts-comic-neue, fonts-humor-sans, fonts-liberation2, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

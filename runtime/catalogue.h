@@ -27,6 +27,8 @@ class Catalogue {
 
   // The header's Language field ("" for the source language).
   const std::string& language() const { return language_; }
+  // Source text -> translation, of every translated message.
+  const std::map<std::string, std::string, std::less<>>& messages() const { return messages_; }
   std::size_t size() const { return messages_.size(); }
 
  private:

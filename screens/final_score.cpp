@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "screens/button_words.h"
 #include "screens/font_names.h"
 #include "screens/looks.h"
 #include "screens/panel.h"
@@ -94,6 +95,7 @@ class ReviewPanel final : public Panel {
     // NOTE: opens the store page once per tap, on release, as the title screen's review button
     // does; opening it on every touch event would open it two or more times for a single tap.
     tap(review, {.click = false, .release = [this] { game_.native.openUrl(game_.storeLink()); }});
+    wordOnButton(game_, *this, review, kReviewWord);
     addButton(*this, game_, rt::N_("No"), 200, 75, review.y + 50 + 30 + 75 / 2, 35, kRed,
               [this] { newGame(); });
   }

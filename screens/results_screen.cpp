@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/question_bank.h"
+#include "screens/button_words.h"
 #include "screens/cheers.h"
 #include "screens/coming_images.h"
 #include "screens/final_score.h"
@@ -105,6 +106,9 @@ class ResultsScreen final : public GameScreen {
     game_.engine.scheduler().moveTo(next, w / 2, next.y, 1000, [nextRef] {
       if (nextRef) nextRef->enabled = true;
     });
+    if (rt::Text* word = wordOnButton(game_, visit, next, kNextWord)) {
+      game_.engine.scheduler().moveTo(*word, w / 2 + (word->x - next.x), word->y, 1000, nullptr);
+    }
   }
 
   void exit() override {

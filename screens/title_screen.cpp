@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/question_bank.h"
+#include "screens/button_words.h"
 #include "screens/coming_images.h"
 #include "screens/game_screen.h"
 #include "screens/looks.h"
@@ -52,11 +53,13 @@ class TitleScreen final : public GameScreen {
     start.name = "start";
     start.pressedScale = kPressGrowth;
     tap(start, {.press = grow, .release = [this] { game_.engine.screens().goTo("ques1", {200}); }});
+    wordOnButton(game_, view(), start, kStartWord);
 
     auto& review = view().addImage("review-button.png", w / 2, h - 200, 350, 70);
     review.name = "review";
     // Once per tap, on release: opening it on every touch event would open it two or more times.
     tap(review, {.click = false, .release = [this] { game_.native.openUrl(game_.storeLink()); }});
+    wordOnButton(game_, view(), review, kReviewWord);
 
     auto& email = view().addImage("email.png", w - 70, h / 2 + 120, 70, 70);
     email.name = "email";

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 #include <utility>
 
@@ -35,6 +36,8 @@ struct PlatformOptions {
   std::optional<std::pair<int, int>> window;  // pixels; default: a 9:16 desktop-sized window
   std::filesystem::path assetsDir;
   std::map<std::string, std::string, std::less<>> fonts;  // game font name -> fontconfig pattern
+  // game font name -> faces for texts its own face lacks a character of (other scripts)
+  std::map<std::string, std::vector<std::string>, std::less<>> fontFallbacks;
   std::string title;                                      // the window's
   // The desktop's name for the window (X11 WM_CLASS, Wayland app id), to match the menu entry;
   // empty: SDL's default. An SDL_VIDEO_X11_WMCLASS or SDL_VIDEO_WAYLAND_WMCLASS set by the user

@@ -36,7 +36,7 @@ struct Libraries {
 
 struct Platform::State {
   explicit State(const PlatformOptions& options)
-      : assets(options.assetsDir), fonts(options.fonts) {}
+      : assets(options.assetsDir), fonts(options.fonts, options.fontFallbacks) {}
 
   Libraries libraries;
   Owned<SDL_Window> window;

@@ -64,7 +64,7 @@ const TextRenderer::Entry& TextRenderer::find(const Text& text, int outlinePixel
 TextRenderer::Entry TextRenderer::make(const Text& text, int pixelSize, int wrap, int box,
                                        int outline) {
   Entry entry;
-  TTF_Font* font = fonts_.font(text.font, pixelSize);
+  TTF_Font* font = fonts_.font(text.font, pixelSize, text.text);
   if (font == nullptr) return entry;
   entry.rendered.height = TTF_FontHeight(font);
   entry.rendered.boxWidth = box;

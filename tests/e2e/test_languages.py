@@ -108,6 +108,32 @@ class Languages(unittest.TestCase):
                         if p.match(text) and words[source] != source:
                             self.fail(f"{lang}: {text!r} shown untranslated")
 
+    def test_button_words_are_the_art_in_english_and_text_over_plain_art_elsewhere(self):
+        script = ["dump title.json", "tap start", "tap answer3", "wait 1100", "dump next.json"]
+        buttons = {"title.json": {"start": "Start", "review": "Rate & Review"},
+                   "next.json": {"nextButton": "Next"}}
+        for lang in ["en"] + LANGUAGES:
+            with self.subTest(lang):
+                words = {} if lang == "en" else po_entries(
+                    Path(e2e.SOURCE_DIR) / "po" / f"{lang}.po")
+                run = run_game(script, args=[f"--lang={lang}"])
+                self.assertEqual(run.returncode, 0, "\n".join(run.stderr[-5:]))
+                for dump, named in buttons.items():
+                    nodes = {n["name"]: n for n, _ in visible_nodes(run.dump(dump)) if n["name"]}
+                    for name, word in named.items():
+                        art = nodes[name]["image"]
+                        if lang == "en":
+                            self.assertFalse(art.endswith("-plain.png"), art)
+                            self.assertNotIn(name + "Word", nodes)
+                            continue
+                        self.assertTrue(art.endswith("-plain.png"), art)
+                        label = nodes[name + "Word"]
+                        self.assertEqual(label["text"], words[word])
+                        b, l = nodes[name]["bounds"], label["bounds"]
+                        self.assertTrue(b["x"] <= l["x"] and l["x"] + l["w"] <= b["x"] + b["w"]
+                                        and b["y"] <= l["y"] and l["y"] + l["h"] <= b["y"] + b["h"],
+                                        f"{lang}: {word!r} leaves its button: {l} in {b}")
+
     def test_the_language_comes_from_the_locale_or_the_command_line(self):
         script = ["goto ques1", "goto sceneRestart", "dump reload.json"]
         cases = [

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/fonts.h"
+#include "app/language.h"
+#include "app/language_data.h"
 #include "game/bank_data.h"
 #include "game/bank_validator.h"
 #include "runtime/sdl/font_library.h"
@@ -63,6 +65,51 @@ TEST(GlyphCoverage, EveryFaceHasEveryCharacterTheGameShows) {
       for (char32_t c : used) {
         EXPECT_TRUE(TTF_GlyphIsProvided32(font, c))
             << face << " lacks U+" << std::hex << static_cast<unsigned>(c);
+      }
+    }
+  }
+  TTF_Quit();
+}
+
+// In every shipped language, each text in any of the game's fonts finds a face of that font's
+// chain with all of its characters: no text shows a missing-glyph box.
+TEST(GlyphCoverage, EveryTextOfEveryLanguageFindsAFaceThatShowsIt) {
+  ASSERT_EQ(TTF_Init(), 0);
+  std::map<std::string, std::string, std::less<>> patterns;
+  for (const auto& [name, face] : kestrand::fonts::kFaces) patterns.emplace(name, face);
+  std::map<std::string, std::vector<std::string>, std::less<>> fallbacks;
+  for (const auto& [name, face] : kestrand::fonts::kFallbacks) fallbacks[name].emplace_back(face);
+  {
+    rt::sdl::FontLibrary library(patterns, fallbacks);
+    for (const kestrand::LanguageData& data : kestrand::builtInLanguages()) {
+      const kestrand::Language language = kestrand::openLanguage(std::string(data.code));
+      std::vector<std::string> texts;
+      for (const auto& cheer : kestrand::kCheers) texts.emplace_back(language.words(cheer.phrase));
+      for (const auto& quip : kestrand::kQuips) texts.emplace_back(language.words(quip));
+      std::vector<std::string> faults;
+      if (!language.bankJson.empty()) {
+        auto bank = kestrand::parseBank(language.bankJson, faults);
+        ASSERT_TRUE(bank.has_value()) << data.code;
+        for (int n = 1; n <= kestrand::QuestionBank::kSize; ++n) {
+          const auto& entry = bank->entry(n);
+          texts.push_back(entry.prompt);
+          texts.push_back(entry.hintText);
+          for (const auto& answer : entry.answers) texts.push_back(answer);
+        }
+      }
+      for (const auto& [source, text] : language.words.messages()) texts.push_back(text);
+      for (const std::string& text : texts) {
+        std::set<char32_t> characters;
+        addCodePoints(text, characters);
+        for (const auto& [name, face] : kestrand::fonts::kFaces) {
+          TTF_Font* font = library.font(name, 40, text);
+          ASSERT_NE(font, nullptr) << face;
+          for (char32_t c : characters) {
+            EXPECT_TRUE(TTF_GlyphIsProvided32(font, c))
+                << data.code << ": " << name << " shows no U+" << std::hex
+                << static_cast<unsigned>(c) << " in \"" << text << "\"";
+          }
+        }
       }
     }
   }

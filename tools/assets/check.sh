@@ -21,7 +21,8 @@ bad() {
 # size FILE: "WxH" of a decodable image, empty when it does not decode.
 size() { identify -format '%wx%h' "$1" 2>/dev/null; }
 
-images=(startPage.png title.png start.png email.png text.png review-button.png env1.jpg
+images=(startPage.png title.png start.png start-plain.png email.png text.png review-button.png
+  review-button-plain.png next1-plain.png env1.jpg
   sorvel1.jpg sorvel2.jpg sorvel3.jpg sorvel4.jpg sorvel5.jpg template.png skips.png
   removes.png hints.png next1.png check.png cross.png muted.png)
 
