@@ -55,17 +55,102 @@ std::string quoted(const std::string& text) {
   return "\"" + text + "\"";
 }
 
-void checkHint(int position, const QuestionEntry& e,
-               std::vector<std::pair<int, std::string>>& faults) {
-  if (e.correctAnswer < 1 || e.correctAnswer > 4) return;
-  const std::string& right = e.answers[static_cast<std::size_t>(e.correctAnswer - 1)];
-  std::set<std::string> hint;
-  for (const std::string& word : wordsOf(e.hintText)) hint.insert(folded(word));
-  for (const std::string& word : answerWords(right)) {
-    if (hint.contains(word)) {
-      faults.emplace_back(position, "hintText gives the right answer away: " + quoted(word) +
-                                        " is a word of " + quoted(right));
+using Words = std::vector<std::string>;
+
+Words foldedWords(const std::string& text) {
+  Words words = wordsOf(text);
+  for (std::string& word : words) word = folded(std::move(word));
+  return words;
+}
+
+const std::string& rightAnswer(const QuestionEntry& e) {
+  return e.answers[static_cast<std::size_t>(e.correctAnswer - 1)];
+}
+
+// A word of the right answer in `text` names it.
+void checkGiveAway(int position, const QuestionEntry& e, const std::string& label,
+                   const std::string& text, std::vector<std::pair<int, std::string>>& faults) {
+  const Words words = foldedWords(text);
+  const std::set<std::string> inText(words.begin(), words.end());
+  for (const std::string& word : answerWords(rightAnswer(e))) {
+    if (inText.contains(word)) {
+      faults.emplace_back(position, label + " gives the right answer away: " + quoted(word) +
+                                        " is a word of " + quoted(rightAnswer(e)));
       return;
+    }
+  }
+}
+
+// A hint word that only one wrong answer has points at it, or away from it, with no need of the
+// canon (a word of the right answer is a give-away, reported as such).
+void checkHintPointsAtOne(int position, const QuestionEntry& e,
+                          std::vector<std::pair<int, std::string>>& faults) {
+  const Words rightWords = answerWords(rightAnswer(e));
+  std::set<std::string> seen;
+  for (const std::string& word : foldedWords(e.hintText)) {
+    if (isStopWord(word) || !seen.insert(word).second) continue;
+    const std::string* only = nullptr;
+    int count = 0;
+    for (const std::string& answer : e.answers) {
+      const Words words = answerWords(answer);
+      if (std::find(words.begin(), words.end(), word) == words.end()) continue;
+      only = &answer;
+      ++count;
+    }
+    if (count != 1 || std::find(rightWords.begin(), rightWords.end(), word) != rightWords.end()) {
+      continue;
+    }
+    faults.emplace_back(position, "hintText points at one answer: " + quoted(word) +
+                                      " is a word of " + quoted(*only) + " alone");
+  }
+}
+
+// How an answer is named in another text: its words, less function words at either end ("The
+// Lanterns" is named by "lanterns"). Empty for an answer of single characters (a digit is too
+// common to name anything).
+Words nameOf(const std::string& answer) {
+  Words words = foldedWords(answer);
+  const auto content = [](const std::string& word) { return !isStopWord(word); };
+  const auto first = std::find_if(words.begin(), words.end(), content);
+  if (first == words.end()) return {};
+  const auto last = std::find_if(words.rbegin(), words.rend(), content).base();
+  Words name(first, last);
+  if (std::all_of(name.begin(), name.end(), [](const std::string& w) { return w.size() == 1; })) {
+    return {};
+  }
+  return name;
+}
+
+bool containsRun(const Words& text, const Words& run) {
+  return !run.empty() &&
+         std::search(text.begin(), text.end(), run.begin(), run.end()) != text.end();
+}
+
+// A prompt or hint that names an answer of another entry tells a reader which of that entry's
+// answers is real, or rules one out.
+void checkNamesAnother(const std::vector<QuestionEntry>& entries,
+                       std::vector<std::pair<int, std::string>>& faults) {
+  std::vector<std::array<Words, 4>> names;
+  for (const QuestionEntry& e : entries) {
+    std::array<Words, 4> own;
+    for (std::size_t slot = 0; slot < own.size(); ++slot) own[slot] = nameOf(e.answers[slot]);
+    names.push_back(std::move(own));
+  }
+  for (std::size_t p = 0; p < entries.size(); ++p) {
+    const QuestionEntry& e = entries[p];
+    for (const auto& [label, text] :
+         {std::pair<std::string, const std::string*>{"prompt", &e.prompt},
+          {"hintText", &e.hintText}}) {
+      const Words words = foldedWords(*text);
+      for (std::size_t other = 0; other < entries.size(); ++other) {
+        if (other == p) continue;
+        for (std::size_t slot = 0; slot < names[other].size(); ++slot) {
+          if (!containsRun(words, names[other][slot])) continue;
+          faults.emplace_back(static_cast<int>(p) + 1,
+                              label + " names " + quoted(entries[other].answers[slot]) +
+                                  ", an answer of entry " + std::to_string(other + 1));
+        }
+      }
     }
   }
 }
@@ -112,8 +197,14 @@ std::vector<std::string> answerWords(const std::string& answer) {
 std::vector<std::pair<int, std::string>> contentFaults(const std::vector<QuestionEntry>& entries) {
   std::vector<std::pair<int, std::string>> faults;
   for (std::size_t p = 0; p < entries.size(); ++p) {
-    checkHint(static_cast<int>(p) + 1, entries[p], faults);
+    const QuestionEntry& e = entries[p];
+    if (e.correctAnswer < 1 || e.correctAnswer > 4) continue;
+    const int position = static_cast<int>(p) + 1;
+    checkGiveAway(position, e, "prompt", e.prompt, faults);
+    checkGiveAway(position, e, "hintText", e.hintText, faults);
+    checkHintPointsAtOne(position, e, faults);
   }
+  checkNamesAnother(entries, faults);
   checkSharedAnswers(entries, faults);
   std::stable_sort(faults.begin(), faults.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -46,13 +46,17 @@ class CheckBank(unittest.TestCase):
         def hint_gives_it_away(q):
             q[8]["hintText"] = q[8]["answers"][q[8]["correctAnswer"] - 1] + "..."
 
+        def names_another_answer(q):
+            q[23]["prompt"] = "Which singer joined Kestrand to sing Copper Sky?"
+
         def same_choice_twice(q):
             q[40]["answers"] = list(q[39]["answers"])
 
         cases = [(removed_is_right, "entry 7: "), (missing_entry, "entry 21: "),
                  (wrong_portrait, "entry 3: "), (long_prompt, "entry 12: "),
                  (long_answer, "entry 5: "), (hint_gives_it_away, "entry 9: hintText gives"),
-                 (same_choice_twice, "entry 41: shares 4 answers with entry 40")]
+                 (same_choice_twice, "entry 41: shares 4 answers with entry 40"),
+                 (names_another_answer, "entry 24: prompt names \"Copper Sky\"")]
         for spoil, expected in cases:
             with self.subTest(spoil.__name__):
                 questions = copy.deepcopy(e2e.bank())

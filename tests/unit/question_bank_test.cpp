@@ -369,6 +369,33 @@ TEST(QuestionBankParse, NamesTheFaultOfEachBrokenBank) {
       {"a digit answer in its hint",
        [] { return mutated([](Json& b) { entry(b, 2)["hintText"] = "Count to 3..."; }); },
        {"entry 2: hintText gives the right answer away: \"3\" is a word of \"3\""}},
+      {"a word of the right answer in its own prompt",
+       [] {
+         return mutated([](Json& b) {
+           entry(b, 13)["prompt"] = "What does she call her marigold twelve-string?";
+         });
+       },
+       {"entry 13: prompt gives the right answer away: \"marigold\" is a word of "
+        "\"Marigold\""}},
+      {"a hint word that only one wrong answer has",
+       [] { return mutated([](Json& b) { entry(b, 9)["hintText"] = "Never the navy one..."; }); },
+       {"entry 9: hintText points at one answer: \"navy\" is a word of \"Navy\" alone"}},
+      {"a prompt naming the right answer of another entry",
+       [] {
+         return mutated([](Json& b) {
+           entry(b, 24)["prompt"] = "Which singer joined Kestrand to sing Copper Sky?";
+         });
+       },
+       {"entry 24: prompt names \"Copper Sky\", an answer of entry 12"}},
+      {"hints naming answers of other entries, wrong ones and in the singular too",
+       [] {
+         return mutated([](Json& b) {
+           entry(b, 1)["hintText"] = "Not Port Ashby...";
+           entry(b, 20)["hintText"] = "Ask any Lantern...";
+         });
+       },
+       {"entry 1: hintText names \"Port Ashby\", an answer of entry 21",
+        "entry 20: hintText names \"The Lanterns\", an answer of entry 6"}},
       {"three answers of an earlier entry, whatever their case and order",
        [] {
          return mutated([](Json& b) {
@@ -478,6 +505,21 @@ TEST(QuestionBankParse, AHintMayShareShortWordsWithItsAnswer) {
                           entry(b, 6)["hintText"] = "Think of the 2016 tour...";
                           entry(b, 4)["hintText"] = "Ask a fan about Aksel...";
                           entry(b, 12)["answers"][0] = "Copper Sky Live";  // two shared
+                        }),
+                        faults))
+      << faults.front();
+}
+
+TEST(QuestionBankParse, WordsThatNameNoOneAnswerAreFine) {
+  std::vector<std::string> faults;
+  EXPECT_TRUE(parseBank(mutated([](Json& b) {
+                          // Two wrong answers end in "Bay": the word points at neither.
+                          entry(b, 1)["hintText"] = "Not on a bay...";
+                          // A single digit is too common to name the digit answers of 2 and 46.
+                          entry(b, 5)["prompt"] =
+                              "Which instrument did Kestrand learn first, at 6?";
+                          // "Hall" alone names none of the halls of entry 25.
+                          entry(b, 40)["hintText"] = "Given in a hall...";
                         }),
                         faults))
       << faults.front();
