@@ -18,9 +18,9 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "runtime/audio.h"
 #include "runtime/backend.h"
@@ -38,7 +38,7 @@ struct PlatformOptions {
   std::map<std::string, std::string, std::less<>> fonts;  // game font name -> fontconfig pattern
   // game font name -> faces for texts its own face lacks a character of (other scripts)
   std::map<std::string, std::vector<std::string>, std::less<>> fontFallbacks;
-  std::string title;                                      // the window's
+  std::string title;  // the window's
   // The desktop's name for the window (X11 WM_CLASS, Wayland app id), to match the menu entry;
   // empty: SDL's default. An SDL_VIDEO_X11_WMCLASS or SDL_VIDEO_WAYLAND_WMCLASS set by the user
   // wins.
