@@ -4,8 +4,9 @@ set(KESTRAND_WEB_SITE ${CMAKE_BINARY_DIR}/site CACHE PATH "Where the web site is
 set(_program_dir ${CMAKE_BINARY_DIR}/program)
 
 # The fonts: each face app/fonts.h names, as installed by Debian, packed as
-# /fonts/<pattern folded>.<ext> (runtime/sdl/web/font_library.cpp looks there).
-set(_fonts_dir ${CMAKE_BINARY_DIR}/package/fonts)
+# /fonts/<pattern folded>.<ext> (runtime/sdl/web/font_library.cpp looks there), cut to the
+# letters the game writes (web/web_fonts.mjs).
+set(_fonts_dir ${CMAKE_BINARY_DIR}/package/fonts-whole)
 file(REMOVE_RECURSE ${_fonts_dir})
 file(MAKE_DIRECTORY ${_fonts_dir})
 file(STRINGS ${CMAKE_SOURCE_DIR}/app/fonts.h _face_lines REGEX "^ *{k[A-Za-z]+, \"[^\"]+\"}")
@@ -40,26 +41,51 @@ if(_font_count EQUAL 0)
   message(FATAL_ERROR "no font faces found in app/fonts.h")
 endif()
 
-# The assets go beside the program (SDL's base path is / in a browser), where start-up looks.
+# The assets go beside the program (SDL's base path is / in a browser), where start-up looks;
+# their pictures as WebP, which the browser decodes (web/web_pictures.mjs).
 set(_assets_at /assets)
 file(GLOB _asset_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*.*)
+find_program(KESTRAND_NODE node NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_program(KESTRAND_NPM npm NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(_tools_dir ${CMAKE_BINARY_DIR}/web-tools)
+set(_web_assets ${CMAKE_BINARY_DIR}/package/assets)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/package/assets.stamp
+  COMMAND ${KESTRAND_NODE} ${CMAKE_SOURCE_DIR}/web/web_pictures.mjs --tools ${_tools_dir}
+          --from ${CMAKE_SOURCE_DIR}/assets --to ${_web_assets}
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/package/assets.stamp
+  DEPENDS ${_asset_files} ${CMAKE_SOURCE_DIR}/web/web_pictures.mjs
+          ${_tools_dir}/node_modules/.package-lock.json
+  COMMENT "Making the web build's pictures WebP")
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/package/fonts.stamp
+  COMMAND ${KESTRAND_NODE} ${CMAKE_SOURCE_DIR}/web/web_fonts.mjs --tools ${_tools_dir}
+          --from ${_fonts_dir} --to ${CMAKE_BINARY_DIR}/package/fonts
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/package/fonts.stamp
+  DEPENDS ${_font_files} ${CMAKE_SOURCE_DIR}/web/web_fonts.mjs
+          ${_tools_dir}/node_modules/.package-lock.json
+  COMMENT "Cutting the web build's fonts")
+add_custom_target(kestrand_web_assets DEPENDS ${CMAKE_BINARY_DIR}/package/assets.stamp
+                                              ${CMAKE_BINARY_DIR}/package/fonts.stamp)
+add_dependencies(kestrand kestrand_web_assets)
 
 set(_web ${CMAKE_SOURCE_DIR}/runtime/web)
 # SDL's audio calls these; without them its first sound throws. (A file: '$' survives no shell.)
 set(_js_funcs ${CMAKE_BINARY_DIR}/web-library-funcs.json)
 file(WRITE ${_js_funcs} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 # The JSON library and the bank's reading never wait on the browser: left out of Asyncify's
-# instrumentation, the bank is read at full speed (it is read before the first frame).
+# instrumentation, the bank is read at full speed (it is read before the first frame). Nor do
+# the font, picture and sound libraries (they read from memory and call nothing of the game's):
+# their many calls through pointers would otherwise each be instrumented.
 set(_not_suspending ${CMAKE_BINARY_DIR}/web-not-suspending.json)
-file(WRITE ${_not_suspending}.in "[\"*nlohmann*\", \"kestrand::parseBank*\", \"kestrand::repairUtf8*\", \"kestrand::tameHugeNumbers*\", \"kestrand::contentFaults*\", \"kestrand::(anonymous namespace)::EntryReader*\"]\n")
+file(WRITE ${_not_suspending}.in "[\"*nlohmann*\", \"kestrand::parseBank*\", \"kestrand::repairUtf8*\", \"kestrand::tameHugeNumbers*\", \"kestrand::contentFaults*\", \"kestrand::(anonymous namespace)::EntryReader*\", \"FT_*\", \"ft_*\", \"tt_*\", \"TT_*\", \"cff_*\", \"ps_*\", \"psh_*\", \"af_*\", \"t1_*\", \"T1_*\", \"sfnt_*\", \"gray_*\", \"TTF_*\", \"Mix_*\", \"drmp3*\", \"stbi*\", \"IMG_*\", \"GLES2_*\", \"SDL_Blit*\", \"SDL_Convert*\", \"SDL_Mix*\", \"SDL_RLE*\", \"SDL_Soft*\"]\n")
 configure_file(${_not_suspending}.in ${_not_suspending} COPYONLY)  # a change relinks
 set_target_properties(kestrand PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${_program_dir}
                                           SUFFIX ".js"
-                                          LINK_DEPENDS "${_web}/browser.pre.js;${_web}/browser.lib.js;${_not_suspending};${_asset_files}")
+                                          LINK_DEPENDS "${_web}/browser.pre.js;${_web}/browser.lib.js;${_not_suspending};${CMAKE_BINARY_DIR}/package/assets.stamp;${CMAKE_BINARY_DIR}/package/fonts.stamp")
 target_link_options(kestrand PRIVATE
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@${_assets_at}"
-  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/src"
-  "SHELL:--preload-file ${_fonts_dir}@/fonts"
+  "SHELL:--preload-file ${_web_assets}@${_assets_at}"
+  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/package/fonts@/fonts"
   "SHELL:--pre-js ${_web}/browser.pre.js"
   "SHELL:--js-library ${_web}/browser.lib.js"
   -lidbfs.js
@@ -101,9 +127,6 @@ endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_title_screen})
 string(REPLACE ";" "," _title_pictures "${_title_pictures}")
 # The build's own tools (web/package.json, pinned by its lockfile), installed once a lockfile.
-find_program(KESTRAND_NODE node NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-find_program(KESTRAND_NPM npm NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-set(_tools_dir ${CMAKE_BINARY_DIR}/web-tools)
 add_custom_command(
   OUTPUT ${_tools_dir}/node_modules/.package-lock.json
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/package.json
@@ -111,6 +134,8 @@ add_custom_command(
   COMMAND ${KESTRAND_NPM} ci --prefix ${_tools_dir} --no-audit --no-fund --loglevel=error
   DEPENDS ${CMAKE_SOURCE_DIR}/web/package.json ${CMAKE_SOURCE_DIR}/web/package-lock.json
   COMMENT "Installing the web build's tools")
+add_custom_target(kestrand_web_tools DEPENDS ${_tools_dir}/node_modules/.package-lock.json)
+add_dependencies(kestrand_web_assets kestrand_web_tools)
 set(_scripts_dir ${CMAKE_BINARY_DIR}/page-scripts)
 add_custom_command(
   OUTPUT ${_scripts_dir}/page.js ${_scripts_dir}/picture-worker.js ${_scripts_dir}/kestrand.js

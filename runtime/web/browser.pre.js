@@ -293,10 +293,7 @@ Module.rtWeb = (() => {
     async decode(paths) {
       if (typeof createImageBitmap !== 'function') return;
       await Promise.all(paths.map(async (path) => {
-        const type = /\.png$/i.test(path) ? 'image/png' :
-            /\.jpe?g$/i.test(path)        ? 'image/jpeg' :
-                                            '';
-        if (!type || images.ready.has(path)) return;
+        if (!/\.(png|jpe?g)$/i.test(path) || images.ready.has(path)) return;
         if (images.early.has(path)) {
           const early = await images.early.get(path);
           images.early.delete(path);
@@ -308,18 +305,29 @@ Module.rtWeb = (() => {
           if (images.ready.has(path)) return;
         }
         try {
-          const blob = new Blob([FS.readFile(path)], {type});
+          const bytes = FS.readFile(path);
+          const kind = images.kind(bytes);
+          const blob = new Blob([bytes], {type: kind.type});
           // As the files hold them: no colour management, no premultiplied alpha.
           const bitmap = await createImageBitmap(
               blob, {premultiplyAlpha: 'none', colorSpaceConversion: 'none'});
           images.ready.set(
-              path,
-              {width: bitmap.width, height: bitmap.height, opaque: type === 'image/jpeg', bitmap});
+              path, {width: bitmap.width, height: bitmap.height, opaque: kind.opaque, bitmap});
         } catch (e) {
           // Left to the program's own decoder, which says what is wrong with the file.
         }
       }));
       if (page.firstFrameMs === undefined) showGame();  // the first frame's pictures are in
+    },
+    // The type by the first bytes (the web build's pictures are WebP under their own names);
+    // opaque by its kind alone: a JPEG, or a lossy WebP with no alpha.
+    kind(bytes) {
+      const tag = (at, text) => [...text].every((c, i) => bytes[at + i] === c.charCodeAt(0));
+      if (bytes.length >= 16 && tag(0, 'RIFF') && tag(8, 'WEBP'))
+        return {type: 'image/webp', opaque: tag(12, 'VP8 ')};
+      if (bytes.length >= 3 && bytes[0] === 0xff && bytes[1] === 0xd8)
+        return {type: 'image/jpeg', opaque: true};
+      return {type: 'image/png', opaque: false};
     },
     get(path) { return images.ready.get(path); },
     // Into the texture bound to TEXTURE_2D (level 0, RGBA bytes); false where WebGL refuses it.

@@ -1,6 +1,7 @@
 // What runs in each picture worker: a file's bytes in, its pixels out as RGBA bytes, exactly as
 // the browser's own decoding gives them with no colour conversion and no premultiplied alpha; a
 // bitmap from the browser where they cannot be had so.
+import { pictureKind } from "./picture_kind.js";
 import { decodePng, opaquePng } from "./png_decoder.js";
 
 // Anything else through the browser's decoder. An opaque picture's pixels read back are exactly
@@ -51,7 +52,7 @@ async function framePixels(bitmap) {
 onmessage = async (e) => {
   const { id, bytes, type } = e.data;
   try {
-    const opaque = type === "image/jpeg" || (type === "image/png" && opaquePng(bytes));
+    const opaque = pictureKind(bytes).opaque || (type === "image/png" && opaquePng(bytes));
     let picture = !opaque && type === "image/png" && typeof DecompressionStream === "function" ? await decodePng(bytes) : null;
     if (!picture) picture = await decodeInBrowser(bytes, type, opaque);
     if (picture.pixels) postMessage({ id, picture }, [picture.pixels.buffer]);

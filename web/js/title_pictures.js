@@ -2,6 +2,7 @@
 // texture of the game's context, by file (earlyPictures: file -> promise of a picture or null),
 // which Module.rtWeb.images takes up when the program asks for it.
 import { upload } from "./gl_context.js";
+import { pictureKind } from "./picture_kind.js";
 
 // Which of a picture's files the program will draw: the "@2x" one when the content area gets
 // at least 1.3 pixels a unit, as the program decides from the same canvas (runtime/viewport).
@@ -36,13 +37,13 @@ export function titlePictures({ canvas, gl, decoder, title }) {
     waiting = waiting.filter((picture) => picture.range[1] > received);
     ready.sort((x, y) => (y.range[1] - y.range[0]) - (x.range[1] - x.range[0]));
     for (const { file, range } of ready) {
-      const type = /\.png$/i.test(file) ? "image/png" : "image/jpeg";
       const part = bytes.slice(range[0], range[1]);
+      const { type, opaque } = pictureKind(part);
       earlyPictures.set(file, (decoder ? decoder(part, type) : decodeHere(part, type))
         .then((picture) => {
           if (!picture) return null;
           const { width, height } = picture.bitmap || picture;
-          return { width, height, opaque: type === "image/jpeg", ...picture, texture: upload(gl, picture) };
+          return { width, height, opaque, ...picture, texture: upload(gl, picture) };
         })
         .catch(() => null));
     }
