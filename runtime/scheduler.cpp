@@ -62,6 +62,25 @@ void Scheduler::runTweens(const Runner& run) {
   running.clear();
 }
 
+bool Scheduler::finish(const Node& owner, const Runner& run) {
+  std::vector<Tween> ending;
+  for (auto it = tweens_.begin(); it != tweens_.end();) {
+    if (it->owner.get() == &owner) {
+      ending.push_back(std::move(*it));
+      it = tweens_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (Tween& t : ending) {
+    run([&t] {
+      t.step(1.0);
+      if (t.done && t.owner) t.done();
+    });
+  }
+  return !ending.empty();
+}
+
 bool Scheduler::animating() const {
   return std::any_of(tweens_.begin(), tweens_.end(), [](const Tween& t) { return bool(t.owner); });
 }

@@ -29,6 +29,9 @@ class Scheduler {
   // one's due time, and tween steps at `time`.
   void advanceTo(double time, const Runner& run);
 
+  // Ends the running tweens of `owner` at once, as if their time had run out: the last step,
+  // then the completion handler, each through `run`. True when there was one.
+  bool finish(const Node& owner, const Runner& run);
   bool animating() const;                      // a tween is running
   std::optional<double> nextTimerDue() const;  // earliest pending timer of a living owner
 

@@ -13,6 +13,18 @@ namespace {
 // final score's panels, the results, the title.
 constexpr std::array<std::string_view, 5> kMainButtons = {"play", "yes", "No", "nextButton",
                                                           "start"};
+// A control on show holding the named reference `name`, pressable or not.
+rt::Node* findShown(const rt::Group& group, std::string_view name) {
+  for (const auto& child : group.children()) {
+    if (!child->visible || child->alpha <= 0) continue;
+    if (child->name == name) return child.get();
+    if (child->kind() == rt::Node::Kind::Group) {
+      if (rt::Node* found = findShown(static_cast<const rt::Group&>(*child), name)) return found;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 KeyBindings::KeyBindings(Game& game) : game_(game), focus_(game.engine) {
@@ -81,6 +93,17 @@ bool KeyBindings::pressNamed(std::string_view name) {
 bool KeyBindings::pressMainButton() {
   for (std::string_view name : kMainButtons) {
     if (pressNamed(name)) return true;
+  }
+  // NOTE: a main button still sliding in (Next) ends its slide at once and is pressed, so a
+  // key pressed early is never lost.
+  for (std::string_view name : kMainButtons) {
+    rt::Node* sliding = findShown(game_.engine.root(), name);
+    if (sliding == nullptr) continue;
+    bool ended = false;
+    game_.engine.run([&] {
+      ended = game_.engine.scheduler().finish(*sliding, [](const auto& action) { action(); });
+    });
+    if (ended) return pressNamed(name);
   }
   return false;
 }

@@ -47,8 +47,9 @@ def whole_game():
         else:
             lines += pick(right, "stick" if n % 2 else "dpdown")
             count += 1
-        lines += ["expect-screen next", f"expect-text {count} /50 Correct", "wait 1000",
-                  "pad start"]
+        lines += ["expect-screen next", f"expect-text {count} /50 Correct"]
+        # Start pressed while Next slides in ends the slide and presses it, or once it is in.
+        lines += ["pad start"] if n % 3 == 0 else ["wait 1000", "pad start"]
     lines += ["expect-text Final Score", f"expect-text {count} /50 Correct", "wait 4200",
               "pad a", f"expect-text {REVIEW}", "pad a", "expect-no-text " + REVIEW,
               "expect-screen start", "pad detach", "pad attach", "pad a", "expect-screen ques1"]

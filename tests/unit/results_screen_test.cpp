@@ -241,6 +241,26 @@ TEST_F(ResultsScreenTest, NextSlidesInDisabledThenClicksGrowsAndLeadsOn) {
   EXPECT_EQ(screen(), "ques8");
 }
 
+// A key (or a pad's A or Start) pressed while Next slides in ends the slide at once and presses
+// it; a key that presses nothing leaves the slide alone.
+TEST_F(ResultsScreenTest, EnterWhileNextSlidesInEndsTheSlideAndPressesNext) {
+  for (const double after : {0.0, 500.0, 990.0}) {
+    SCOPED_TRACE("pressed " + std::to_string(after) + " ms after entry");
+    visit(7);
+    advance(after);
+    rt::Node& next = *find("nextButton");
+    engine.key(rt::keyFromName("Tab"));
+    engine.key(rt::keyFromName("1"));
+    EXPECT_LT(next.x, game().w / 2) << "other keys leave the slide alone";
+    const int clicks = audio.clicks();
+    engine.key(rt::keyFromName("Return"));
+    EXPECT_FLOAT_EQ(next.x, game().w / 2);
+    EXPECT_EQ(audio.clicks(), clicks + 1) << "pressed, once";
+    advance(550);
+    EXPECT_EQ(screen(), "ques8");
+  }
+}
+
 TEST_F(ResultsScreenTest, NextOpensTheQuestionAfterLevel) {
   struct Case {
     int level;
