@@ -68,8 +68,12 @@ const std::vector<Option>& options() {
          if (known) l.renderer = v;
          return known;
        }},
-      {"--mute", "", "start with all sound off (M turns it on again)",
+      {"--mute", "", "start with all sound off, this run only (M turns it on again)",
        [](CommandLine& l, const std::string&) { return l.mute = true; }},
+      {"--fullscreen", "", "start full screen, this run only (default: as last left)",
+       [](CommandLine& l, const std::string&) { return l.fullscreen = true, true; }},
+      {"--windowed", "", "start in a window, this run only (default: as last left)",
+       [](CommandLine& l, const std::string&) { return l.fullscreen = false, true; }},
       {"--seed", "N", "seed the random cheers and quips",
        [](CommandLine& l, const std::string& v) {
          unsigned long long seed = 0;
@@ -139,7 +143,9 @@ std::string help() {
   text +=
       "\nKeys: 1-4 answer, S R H the lifelines, Enter or Space the main button, Tab and the\n"
       "arrows move the focus, Escape closes the prompt (quits on the title), M mutes, F11 or\n"
-      "Alt+Enter full screen, Ctrl+Q quits.";
+      "Alt+Enter full screen, Ctrl+Q quits. Full screen and M are kept for the next start.\n"
+      "A game controller: the D-pad or left stick move the focus, A or Start press, B is\n"
+      "Escape, X Y and the right shoulder are skip, remove and hint.";
   return text;
 }
 

@@ -21,6 +21,7 @@ struct CommandLine {
   std::optional<std::string> driveFile;  // "-" is standard input
   std::optional<std::string> checkBankFile;
   bool mute = false;
+  std::optional<bool> fullscreen;  // --fullscreen or --windowed, the last given; unset: as kept
   bool help = false;
   bool version = false;
 };

@@ -28,6 +28,7 @@
 #include "runtime/hang_up.h"
 #include "runtime/language.h"
 #include "runtime/loop.h"
+#include "runtime/player_settings.h"
 #include "runtime/random.h"
 #include "runtime/sdl/platform.h"
 #include "runtime/stand_in_ads.h"
@@ -77,6 +78,39 @@ fs::path findAssets(const kestrand::CommandLine& line) {
   return KESTRAND_SOURCE_ASSETS;
 }
 
+// The kept settings applied at start (the command line's own for this run first), then each
+// change the player makes kept, for as long as this lives.
+class KeepingSettings {
+ public:
+  KeepingSettings(rt::SettingsBox& box, rt::sdl::Platform& platform,
+                  const kestrand::CommandLine& line)
+      : box_(box), platform_(platform) {
+    platform.audio().setMuted(line.mute || box.kept().muted);
+    if (line.fullscreen.value_or(box.kept().fullscreen)) platform.setFullscreen(true);
+    platform.audio().setMuteListener(
+        [this](bool muted) { keep(&rt::PlayerSettings::muted, muted); });
+    platform.setFullscreenListener(
+        [this](bool full) { keep(&rt::PlayerSettings::fullscreen, full); });
+  }
+  ~KeepingSettings() {
+    platform_.audio().setMuteListener({});
+    platform_.setFullscreenListener({});
+  }
+  KeepingSettings(const KeepingSettings&) = delete;
+  KeepingSettings& operator=(const KeepingSettings&) = delete;
+
+ private:
+  // One setting changed by the player; the other stays as kept, whatever this run started with.
+  void keep(bool rt::PlayerSettings::*setting, bool value) {
+    rt::PlayerSettings next = box_.kept();
+    next.*setting = value;
+    box_.keep(next);
+  }
+
+  rt::SettingsBox& box_;
+  rt::sdl::Platform& platform_;
+};
+
 int play(const kestrand::CommandLine& line) {
   kestrand::Language language = kestrand::openLanguage(kestrand::chooseLanguage(
       line.language, rt::localeWishes([](const char* name) { return std::getenv(name); })));
@@ -102,7 +136,6 @@ int play(const kestrand::CommandLine& line) {
     rt::diag(error);
     return 2;
   }
-  if (line.mute) platform->audio().setMuted(true);  // for this run only: nothing is stored
   const auto [pixelWidth, pixelHeight] = platform->pixelSize();
   const kestrand::ContentSize content = kestrand::contentSizeFor(pixelWidth, pixelHeight);
   platform->setContentSize(content.width, content.height);
@@ -129,6 +162,8 @@ int play(const kestrand::CommandLine& line) {
     ads.showCards(engine, kestrand::fonts::kArial, language.words);
 
   rt::BoxStore boxes(dataDir);
+  rt::SettingsBox kept(boxes);
+  const KeepingSettings keeping(kept, sdl, line);
   kestrand::GameState state;
   const kestrand::Settings settings{{kestrand::build::kAdIdAndroid, kestrand::build::kAdIdOther},
                                     kestrand::build::kStoreBaseUrl,

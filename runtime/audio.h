@@ -1,7 +1,9 @@
 // Sound on numbered channels. A sound that failed to load plays as silence.
 #pragma once
 
+#include <functional>
 #include <string_view>
+#include <utility>
 
 namespace rt {
 
@@ -27,10 +29,16 @@ class Audio {
   // Muted, every channel is silent until unmuted, while everything plays on as before: the same
   // channels, volumes, limits and fades.
   void setMuted(bool muted) {
+    const bool changed = muted != muted_;
     muted_ = muted;
     applyMute(muted);
+    if (changed && muteListener_) muteListener_(muted);
   }
   bool muted() const { return muted_; }
+  // Told of each change of the mute from now on; an empty function tells no one.
+  void setMuteListener(std::function<void(bool muted)> listener) {
+    muteListener_ = std::move(listener);
+  }
   // Paused, nothing advances; resumed, each sound goes on from the same point, its limit and its
   // fade-out included.
   virtual void pauseAll() {}
@@ -41,6 +49,7 @@ class Audio {
 
  private:
   bool muted_ = false;
+  std::function<void(bool)> muteListener_;
 };
 
 // Silence: for runs without a sound device.

@@ -39,6 +39,9 @@ class Backend {
   // For automation: a virtual game controller attached, detached or pressed (see the drive's
   // "pad" command), through the same path as a real pad. Empty when done, else why not.
   virtual std::string pad(std::string_view /*action*/) { return "no game controllers here"; }
+  // A change to the window asked for (full screen) has not reached it yet: automation waits
+  // for it before the screen counts as settled.
+  virtual bool windowChanging() { return false; }
 };
 
 }  // namespace rt

@@ -102,8 +102,10 @@ bool Runner::start() {
 }
 
 // A paused game changes nothing until its window comes back: there is nothing to wait for.
+// A window change under way (full screen) is waited for, so the next line sees its picture.
 bool Runner::settle() {
-  for (double waited = 0; !engine_.settled() && !engine_.paused(); waited += kFrameMs) {
+  for (double waited = 0; (!engine_.settled() || backend_.windowChanging()) && !engine_.paused();
+       waited += kFrameMs) {
     if (waited >= kSettleLimitMs) {
       throw DriveError("the screen change did not finish within " +
                        std::to_string(static_cast<int>(kSettleLimitMs)) + " ms");

@@ -132,6 +132,9 @@ void Platform::State::handle(const SDL_Event& event, Engine& engine) {
 void Platform::State::handleWindowEvent(const SDL_WindowEvent& event, Engine& engine) {
   switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      if (askedSize && event.data1 == askedSize->w && event.data2 == askedSize->h) {
+        askedSize.reset();  // the change asked for has come
+      }
       relayout();
       painter->windowChanged();
       engine.markDirty();
@@ -187,10 +190,42 @@ void Platform::State::changeWindow(WindowChange change, Engine& engine) {
 }
 
 void Platform::State::toggleFullscreen() {
-  const bool full = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
-  if (SDL_SetWindowFullscreen(window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-    diag(std::string("cannot change to full screen: ") + SDL_GetError());
+  const bool full = !fullscreen();
+  if (setFullscreen(full) && fullscreenListener) fullscreenListener(full);
+}
+
+bool Platform::State::fullscreen() const {
+  if (bareFullscreen.active()) return true;
+  return (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool Platform::State::setFullscreen(bool full) {
+  // A change takes a moment to reach the window; a second or so is all a desktop needs.
+  constexpr double kWindowChangeMs = 1500;
+  SDL_Rect asked{0, 0, 0, 0};
+  if (full) {
+    SDL_GetWindowSize(window.get(), &asked.w, &asked.h);
+    windowedSize = asked;
+    SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window.get()), &asked);
+  } else if (windowedSize) {
+    asked = *windowedSize;
   }
+  bool done = false;
+  if (bareFullscreen.applies(window.get())) {
+    done = bareFullscreen.set(window.get(), full);
+  } else if (SDL_SetWindowFullscreen(window.get(), full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    diag(std::string(full ? "cannot change to full screen: " : "cannot leave full screen: ") +
+         SDL_GetError());
+  } else {
+    done = true;
+  }
+  if (done && asked.w > 0) askedSize = AskedSize{asked.w, asked.h, nowMs() + kWindowChangeMs};
+  return done;
+}
+
+bool Platform::State::windowChanging() {
+  if (askedSize && nowMs() > askedSize->until) askedSize.reset();  // refused, or never said
+  return askedSize.has_value();
 }
 
 bool Platform::State::startVideo(const PlatformOptions& options, std::string& error) {
@@ -336,6 +371,22 @@ bool Platform::pressKey(std::string_view name) {
 std::string Platform::pad(std::string_view action) {
   if (!state_->pads) return "no game controllers on this platform";
   return state_->virtualPad.act(action);
+}
+
+bool Platform::windowChanging() {
+  return state_->windowChanging();
+}
+
+bool Platform::fullscreen() const {
+  return state_->fullscreen();
+}
+
+void Platform::setFullscreen(bool full) {
+  state_->setFullscreen(full);
+}
+
+void Platform::setFullscreenListener(std::function<void(bool)> listener) {
+  state_->fullscreenListener = std::move(listener);
 }
 
 void Platform::rumble(int ms) {

@@ -82,9 +82,16 @@ class Platform final : public Backend {
   bool pressKey(std::string_view name) override;
   void changeWindow(WindowChange change) override;
   std::string pad(std::string_view action) override;
+  bool windowChanging() override;
 
   // A short rumble on every game controller that has one.
   void rumble(int ms);
+
+  // Full screen at the desktop's size, or the window. The listener hears each change the
+  // player makes (F11, Alt+Enter), not those asked for here.
+  bool fullscreen() const;
+  void setFullscreen(bool full);
+  void setFullscreenListener(std::function<void(bool full)> listener);
 
   // Draws the current frame and returns its pixels (also what writeScreenshot saves).
   std::optional<Frame> captureFrame(Engine& engine);

@@ -6,10 +6,12 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "runtime/sdl/bare_fullscreen.h"
 #include "runtime/sdl/font_library.h"
 #include "runtime/sdl/game_controllers.h"
 #include "runtime/sdl/image_cache.h"
@@ -51,6 +53,7 @@ struct Platform::State {
   std::optional<Rehearsal> rehearsal;
   std::optional<MixerAudio> audio;
   MouseInput mouse;
+  BareFullscreen bareFullscreen;        // an X server with no window manager
   std::optional<GameControllers> pads;  // once SDL's game controller layer runs
   VirtualPad virtualPad;                // automation's
   Uint64 clockStart = SDL_GetPerformanceCounter();
@@ -87,6 +90,18 @@ struct Platform::State {
   void handleKey(const SDL_KeyboardEvent& key, Engine& engine);
   void changeWindow(WindowChange change, Engine& engine);
   void toggleFullscreen();
+  bool setFullscreen(bool full);
+  bool fullscreen() const;
+  // The window's size a full-screen change asked for, until the window is said to have it (or
+  // no longer may: some desktops refuse), so automation waits for the new picture.
+  struct AskedSize {
+    int w = 0, h = 0;
+    double until = 0;  // on nowMs's clock
+  };
+  std::optional<AskedSize> askedSize;
+  bool windowChanging();
+  std::optional<SDL_Rect> windowedSize;  // the window's size before full screen, to return to
+  std::function<void(bool)> fullscreenListener;
 
   // Each platform's own file defines these.
   static std::pair<int, int> defaultWindow(const PlatformOptions& options);

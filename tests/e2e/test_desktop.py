@@ -197,9 +197,9 @@ class KeyboardPlay(unittest.TestCase):
             "key Tab", "dump modal.json",
             "key Escape", "expect-no-text Cancel",
             f"key {q['correctAnswer']}", "expect-screen next",
-            # Next slides in disabled: neither its key nor the focus ring can press it yet.
-            "key Return", "key Tab", "key Return", "key Space", "expect-screen next",
-            "wait 1000", "key Return", "expect-screen ques12",
+            # Next slides in disabled: the focus ring cannot reach it yet, but its key ends the
+            # slide at once and presses it.
+            "key Tab", "key Tab", "expect-screen next", "key Return", "expect-screen ques12",
         ])
         self.assertEqual(run.returncode, 0, run.stderr)
         self.assertEqual(run.stdout.count("buy now"), 1, "no key got beneath the prompt")
@@ -217,7 +217,7 @@ class KeyboardPlay(unittest.TestCase):
 
 
 class Mute(unittest.TestCase):
-    def test_mute_marks_the_title_toggles_with_m_and_stores_nothing(self):
+    def test_mute_marks_the_title_toggles_with_m_and_is_kept_for_the_next_start(self):
         run = run_game(["dump muted.json", "key m", "dump sounding.json", "key M",
                         "dump again.json", "key Return", "expect-screen ques1",
                         "key m", "goto start", "dump unmuted.json"], args=("--mute",))
@@ -229,10 +229,30 @@ class Mute(unittest.TestCase):
         self.assertIsNone(find(run.dump("sounding.json"), "muteMark"))
         self.assertIsNotNone(find(run.dump("again.json"), "muteMark"))
         self.assertIsNone(find(run.dump("unmuted.json"), "muteMark"), "M works off the title")
-        self.assertEqual(sorted(p.name for p in run.data_dir.iterdir()),
-                         ["hints.json", "removes.json", "skips.json"])
-        plain = run_game(["dump title.json"])
+        self.assertEqual(run.box("settings"), '{"fullscreen":0,"mute":0}\n', "the last M")
+
+        # --mute is for its run alone; M is kept, and the next start begins muted.
+        plain = run_game(["dump title.json", "key m"], data_dir=run.data_dir)
         self.assertIsNone(find(plain.dump("title.json"), "muteMark"))
+        self.assertEqual(plain.box("settings"), '{"fullscreen":0,"mute":1}\n')
+        later = run_game(["dump title.json"], data_dir=run.data_dir)
+        self.assertIsNotNone(find(later.dump("title.json"), "muteMark"))
+        self.assertEqual(later.stdout[:3], ["5", "5", "5"], "the counters as they were")
+
+    def test_a_bad_settings_file_falls_back_to_the_defaults_with_one_diagnostic(self):
+        for content, said in (('{"mute":', "truncated"), ("[1]", "not an object"),
+                              ('{"mute":7}', '"mute" holds 7, not 0 or 1'),
+                              ('{"mute":1}\0x', "NUL byte")):
+            with self.subTest(content=content):
+                data = Path(tempfile.mkdtemp(prefix="kestrand-data-"))
+                (data / "settings.json").write_text(content)
+                run = run_game(["dump title.json"], data_dir=data)
+                self.assertEqual(run.returncode, 0, run.stderr)
+                self.assertIsNone(find(run.dump("title.json"), "muteMark"), "sound on")
+                lines = [d for d in run.diagnostics() if "settings.json" in d]
+                self.assertEqual(len(lines), 1, run.stderr)
+                self.assertIn(said, lines[0])
+                self.assertEqual(run.stdout[:6], ["nil", "nil", "nil", "5", "5", "5"])
 
 
 class Minimised(unittest.TestCase):

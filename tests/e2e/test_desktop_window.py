@@ -17,6 +17,11 @@ APP_ID = b"com.fernwick.games.kestrand"
 X11 = ctypes.util.find_library("X11")
 
 
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p)]
+
+
 class XClassHint(ctypes.Structure):
     _fields_ = [("res_name", ctypes.c_char_p), ("res_class", ctypes.c_char_p)]
 
@@ -50,7 +55,29 @@ def xlib():
     x.XMapWindow.argtypes = [ptr, ulong]
     x.XFlush.argtypes = [ptr]
     x.XCloseDisplay.argtypes = [ptr]
+    uint = ctypes.c_uint
+    x.XGetGeometry.argtypes = [ptr, ulong, ctypes.POINTER(ulong), ctypes.POINTER(ctypes.c_int),
+                               ctypes.POINTER(ctypes.c_int), ctypes.POINTER(uint),
+                               ctypes.POINTER(uint), ctypes.POINTER(uint), ctypes.POINTER(uint)]
+    x.XGetImage.restype = ctypes.POINTER(XImage)
+    x.XGetImage.argtypes = [ptr, ulong, ctypes.c_int, ctypes.c_int, uint, uint, ulong,
+                            ctypes.c_int]
     return x
+
+
+def window_size(x, display, window):
+    root, px, py = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
+    w, h, border, depth = ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
+    x.XGetGeometry(display, window, ctypes.byref(root), ctypes.byref(px), ctypes.byref(py),
+                   ctypes.byref(w), ctypes.byref(h), ctypes.byref(border), ctypes.byref(depth))
+    return w.value, h.value
+
+
+def window_pixel(x, display, window, px, py):
+    """(r, g, b) the X server shows at (px, py) of the window (a 24-bit TrueColor screen)."""
+    image = x.XGetImage(display, window, px, py, 1, 1, 0xFFFFFFFF, 2)  # ZPixmap
+    value = int.from_bytes(ctypes.string_at(image.contents.data, 4), "little")
+    return (value >> 16) & 255, (value >> 8) & 255, value & 255
 
 
 def property_bytes(x, display, window, name, item_size):
@@ -115,12 +142,13 @@ class DesktopWindow(unittest.TestCase):
             self.server.kill()
             self.server.wait()
 
-    def start(self, script):
+    def start(self, script, args=()):
         (self.work / "script.txt").write_text("\n".join(script) + "\n")
         env = {k: v for k, v in os.environ.items() if k not in ("SDL_VIDEODRIVER", "WAYLAND_DISPLAY")}
         env.update(DISPLAY=self.display, SDL_AUDIODRIVER="dummy")
         return subprocess.Popen(
-            [e2e.BINARY, "--window", "450x800", "--data-dir", "data", "--drive", "script.txt"],
+            [e2e.BINARY, "--window", "450x800", "--data-dir", "data", "--drive", "script.txt",
+             *args],
             cwd=self.work, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
             stdin=subprocess.DEVNULL)
 
@@ -177,8 +205,9 @@ class DesktopWindow(unittest.TestCase):
 
     def test_f11_and_alt_enter_take_the_window_to_full_screen(self):
         for key in ("F11", "Alt+Return"):
+            # Started in a window whatever the last run kept.
             game = self.start(["wait 500", "dump before.json", f"key {key}", "wait 800",
-                               "dump full.json"])
+                               "dump full.json"], args=("--windowed",))
             out, err = game.communicate(timeout=e2e.HANG_GUARD_SECONDS)
             self.assertEqual(game.returncode, 0, err)
             before, full = (json.loads((self.work / f).read_text())["layers"][0]["children"][0]
@@ -188,6 +217,62 @@ class DesktopWindow(unittest.TestCase):
             self.assertAlmostEqual(full["window"]["h"], 1024, delta=1, msg=key)
             self.assertAlmostEqual(full["window"]["x"] * 2 + full["window"]["w"], 1280,
                                    delta=2, msg=key)
+
+    def test_full_screen_with_no_window_manager_draws_at_the_new_size_at_once(self):
+        # This X server runs no window manager: nobody acts on a request for full screen.
+        for key in ("F11", "Alt+Return"):
+            with self.subTest(key=key):
+                shot = self.work / "full.png"
+                shot.unlink(missing_ok=True)
+                game = self.start(["wait 500", f"key {key}", "screenshot full.png", "wait 2500"],
+                                  args=("--windowed",))
+                x = xlib()
+                display = x.XOpenDisplay(self.display.encode())
+                window, _ = self.find_window(x, display, game)
+                deadline = time.monotonic() + 20
+                while not shot.exists() and time.monotonic() < deadline:
+                    time.sleep(0.05)
+                time.sleep(0.3)
+                # The screenshot right after the key: the new picture at the screen's size.
+                width, height, rows = e2e.png_pixels(shot)
+                self.assertEqual((width, height), (1280, 1024))
+                self.assertNotEqual(rows[512][640], (0, 0, 0), "the content, in the middle")
+                self.assertEqual(rows[512][20], (0, 0, 0), "the letterbox's bar")
+                # What the X server shows: the window covers the screen, drawn.
+                self.assertEqual(window_size(x, display, window), (1280, 1024))
+                self.assertNotEqual(window_pixel(x, display, window, 640, 512), (0, 0, 0))
+                self.assertEqual(window_pixel(x, display, window, 20, 512), (0, 0, 0))
+                x.XCloseDisplay(display)
+                out, err = game.communicate(timeout=e2e.HANG_GUARD_SECONDS)
+                self.assertEqual(game.returncode, 0, err)
+
+    def window_height(self, dump):
+        return json.loads((self.work / dump).read_text())["layers"][0]["children"][0]["window"]["h"]
+
+    def test_full_screen_is_kept_for_the_next_start_unless_the_command_line_says(self):
+        settings = self.work / "data" / "settings.json"
+        runs = [  # (args, script, window height at the end, settings kept after)
+            ((), ["wait 300", "dump end.json"], 800, None),
+            ((), ["wait 300", "key F11", "wait 300", "dump end.json"], 1024,
+             '{"fullscreen":1,"mute":0}\n'),
+            ((), ["wait 300", "dump end.json"], 1024, '{"fullscreen":1,"mute":0}\n'),
+            (("--windowed",), ["wait 300", "dump end.json"], 800, '{"fullscreen":1,"mute":0}\n'),
+            (("--windowed",), ["wait 300", "key m", "dump end.json"], 800,
+             '{"fullscreen":1,"mute":1}\n'),
+            ((), ["wait 300", "key F11", "wait 300", "dump end.json"], 800,
+             '{"fullscreen":0,"mute":1}\n'),
+            (("--fullscreen",), ["wait 300", "dump end.json"], 1024, '{"fullscreen":0,"mute":1}\n'),
+        ]
+        for number, (args, script, height, kept) in enumerate(runs):
+            with self.subTest(run=number, args=args):
+                game = self.start(script, args=args)
+                out, err = game.communicate(timeout=e2e.HANG_GUARD_SECONDS)
+                self.assertEqual(game.returncode, 0, err)
+                self.assertAlmostEqual(self.window_height("end.json"), height, delta=1)
+                self.assertEqual(settings.read_text() if settings.exists() else None, kept)
+                for name in ("skips", "removes", "hints"):
+                    self.assertEqual((self.work / "data" / f"{name}.json").read_text(),
+                                     '{"%s":5}\n' % name, "the counters are untouched")
 
 
 if __name__ == "__main__":

@@ -43,8 +43,8 @@ TEST(CommandLineTest, HelpNamesEveryOptionOnALineOfItsOwn) {
   const std::string text = help();
   for (const char* option :
        {"--data-dir DIR", "--assets DIR", "--bank FILE", "--window WxH", "--headless",
-        "--renderer NAME", "--mute", "--seed N", "--platform NAME", "--drive FILE",
-        "--time-scale X", "--check-bank FILE", "--version", "--help"}) {
+        "--renderer NAME", "--mute", "--fullscreen", "--windowed", "--seed N", "--platform NAME",
+        "--drive FILE", "--time-scale X", "--check-bank FILE", "--version", "--help"}) {
     const auto at = text.find(std::string("\n  ") + option + " ");
     ASSERT_NE(at, std::string::npos) << option;
     const auto end = text.find('\n', at + 1);
@@ -54,6 +54,21 @@ TEST(CommandLineTest, HelpNamesEveryOptionOnALineOfItsOwn) {
   EXPECT_TRUE(parseCommandLine({"--help"}, error)->help);
   EXPECT_TRUE(parseCommandLine({"-h"}, error)->help);
   EXPECT_TRUE(parseCommandLine({"--version"}, error)->version);
+}
+
+TEST(CommandLineTest, FullScreenOrWindowedIsTheLastOneGiven) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<bool> fullscreen;
+  };
+  for (const Case& c :
+       {Case{{}, std::nullopt}, Case{{"--fullscreen"}, true}, Case{{"--windowed"}, false},
+        Case{{"--fullscreen", "--windowed"}, false}, Case{{"--windowed", "--fullscreen"}, true}}) {
+    std::string error;
+    const auto line = parseCommandLine(c.args, error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_EQ(line->fullscreen, c.fullscreen) << c.args.size();
+  }
 }
 
 TEST(CommandLineTest, DefaultsWithNoArguments) {
@@ -80,8 +95,8 @@ TEST(CommandLineTest, FaultsAreNamed) {
       {{"--time-scale", "fast"}, "bad value for --time-scale: \"fast\""},
       {{"--time-scale", "-1"}, "bad value for --time-scale: \"-1\""},
       {{"--drive"}, "--drive needs a value"},
-      {{"--fullscreen"}, "unknown option \"--fullscreen\""},
-      {{"--fullscreen=1"}, "unknown option \"--fullscreen\""},
+      {{"--full-screen"}, "unknown option \"--full-screen\""},
+      {{"--fullscreen=1"}, "--fullscreen takes no value"},
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--window="}, "bad value for --window: \"\""},
       {{"--seed=x"}, "bad value for --seed: \"x\""},
