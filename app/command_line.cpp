@@ -176,7 +176,9 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
       return std::nullopt;
     }
     if (!option->take(line, value)) {
-      error = "bad value for " + name + ": \"" + value + "\"";
+      error = "bad value for ";
+      error += name;
+      error += ": \"" + value + "\"";
       return std::nullopt;
     }
   }

@@ -111,13 +111,8 @@ class KeepingSettings {
   rt::sdl::Platform& platform_;
 };
 
-int play(const kestrand::CommandLine& line) {
-  kestrand::Language language = kestrand::openLanguage(kestrand::chooseLanguage(
-      line.language, rt::localeWishes([](const char* name) { return std::getenv(name); })));
-  auto bank = loadBank(line, language);
-  if (!bank) return 1;
-
-  rt::dropInvalidDataHome();  // before SDL reads it
+// The window (or the offscreen one), its content area chosen; null after saying why not.
+std::unique_ptr<rt::sdl::Platform> openPlatform(const kestrand::CommandLine& line) {
   rt::sdl::PlatformOptions options;
   options.headless = line.headless;
   options.renderer = line.renderer;
@@ -134,28 +129,61 @@ int play(const kestrand::CommandLine& line) {
   auto platform = rt::sdl::Platform::open(options, error);
   if (!platform) {
     rt::diag(error);
-    return 2;
+    return nullptr;
   }
   const auto [pixelWidth, pixelHeight] = platform->pixelSize();
   const kestrand::ContentSize content = kestrand::contentSizeFor(pixelWidth, pixelHeight);
   platform->setContentSize(content.width, content.height);
+  return platform;
+}
 
+fs::path dataFolder(const kestrand::CommandLine& line, const rt::sdl::Platform& platform) {
   fs::path dataDir =
-      line.dataDir ? fs::path(*line.dataDir) : platform->prefPath("fernwick", "kestrand");
+      line.dataDir ? fs::path(*line.dataDir) : platform.prefPath("fernwick", "kestrand");
   if (dataDir.empty()) {
     dataDir = fs::current_path() / "kestrand-data";
     rt::diag("no per-user folder; keeping the counters in " + dataDir.string());
   }
-  rt::Engine engine(static_cast<float>(content.width), static_cast<float>(content.height));
+  return dataDir;
+}
+
+// The loop until the window closes, or the automation script until its end.
+int run(const kestrand::CommandLine& line, rt::Engine& engine, rt::sdl::Platform& sdl) {
+  if (!line.driveFile) {
+    rt::runLoop(engine, sdl);
+    return 0;
+  }
+  rt::drive::Options driveOptions;
+  driveOptions.timeScale = line.timeScale;
+  if (*line.driveFile == "-") return rt::drive::runScript(engine, sdl, std::cin, driveOptions);
+  std::ifstream script(*line.driveFile);
+  if (!script) {
+    rt::diag("cannot read the automation script " + *line.driveFile);
+    return 1;
+  }
+  return rt::drive::runScript(engine, sdl, script, driveOptions);
+}
+
+int play(const kestrand::CommandLine& line) {
+  kestrand::Language language = kestrand::openLanguage(kestrand::chooseLanguage(
+      line.language, rt::localeWishes([](const char* name) { return std::getenv(name); })));
+  auto bank = loadBank(line, language);
+  if (!bank) return 1;
+  rt::dropInvalidDataHome();  // before SDL reads it
+  auto platform = openPlatform(line);
+  if (!platform) return 2;
+  rt::sdl::Platform& sdl = *platform;
+  const fs::path dataDir = dataFolder(line, sdl);
+  const rt::Viewport& view = sdl.viewport();
+  rt::Engine engine(static_cast<float>(view.contentWidth), static_cast<float>(view.contentHeight));
   rt::Random random = line.seed ? rt::Random(*line.seed) : rt::Random();
   rt::StdoutConsole console;
   rt::StandInAds ads;
-  rt::sdl::Platform& sdl = *platform;
   rt::DesktopNative native(
-      line.platform.value_or(platform->platformName()), !line.headless,
+      line.platform.value_or(sdl.platformName()), !line.headless,
       [&sdl](const std::string& url) { sdl.openUrl(url); }, [&sdl](int ms) { sdl.rumble(ms); });
-  const kestrand::Services services{engine, platform->audio(), native,           ads,
-                                    random, console,           sdl.textMetrics()};
+  const kestrand::Services services{engine, sdl.audio(), native,           ads,
+                                    random, console,     sdl.textMetrics()};
 
   // A player at a window sees where each advertisement would stand; automation never does.
   if (!line.headless && !line.driveFile)
@@ -170,20 +198,7 @@ int play(const kestrand::CommandLine& line) {
                                     dataDir,
                                     std::move(language.words)};
   const auto session = kestrand::startUp(services, boxes, *bank, state, settings);
-
-  if (!line.driveFile) {
-    rt::runLoop(engine, sdl);
-    return 0;
-  }
-  rt::drive::Options driveOptions;
-  driveOptions.timeScale = line.timeScale;
-  if (*line.driveFile == "-") return rt::drive::runScript(engine, sdl, std::cin, driveOptions);
-  std::ifstream script(*line.driveFile);
-  if (!script) {
-    rt::diag("cannot read the automation script " + *line.driveFile);
-    return 1;
-  }
-  return rt::drive::runScript(engine, sdl, script, driveOptions);
+  return run(line, engine, sdl);
 }
 
 }  // namespace

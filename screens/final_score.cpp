@@ -96,7 +96,7 @@ class ReviewPanel final : public Panel {
     // does; opening it on every touch event would open it two or more times for a single tap.
     tap(review, {.click = false, .release = [this] { game_.native.openUrl(game_.storeLink()); }});
     wordOnButton(game_, *this, review, kReviewWord);
-    addButton(*this, game_, rt::N_("No"), 200, 75, review.y + 50 + 30 + 75 / 2, 35, kRed,
+    addButton(*this, game_, rt::N_("No"), 200, 75, review.y + 50 + 30 + 75.0f / 2, 35, kRed,
               [this] { newGame(); });
   }
 

@@ -10,7 +10,7 @@ packages=(
   xvfb xauth sox libsox-fmt-mp3
   emscripten dpkg-dev chromium
   desktop-file-utils appstream lintian gettext
-  clang libclang-rt-14-dev
+  clang clang-tidy libclang-rt-14-dev
 )
 # The browser tests' packages come through npm: Debian's, where the machine has none of its own.
 command -v npm >/dev/null || packages+=(npm)

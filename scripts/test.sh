@@ -1,35 +1,99 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test twice: a normal build, then an address and
-# undefined-behaviour sanitizer build. Warnings are errors in both.
+# Builds and runs the tests, all of them or one subset. Warnings are errors in every build.
+#
+#   scripts/test.sh [all]             what CI runs: formatting, lint, the normal build's unit and
+#                                     end-to-end tests, the same under ASan + UBSan, 20 s of
+#                                     fuzzing on each parser, the browser build and its tests
+#   scripts/test.sh unit [CTEST ARG...]   the unit tests of the normal build (-R PATTERN: some)
+#   scripts/test.sh e2e [CTEST ARG...]    the end-to-end tests of the real binary
+#   scripts/test.sh web               the browser build and its tests in headless Chromium
+#   scripts/test.sh fuzz [SECONDS]    libFuzzer on each parser (20 s each by default)
+#   scripts/test.sh lint [all]        clang-tidy on the files changed from main, or on all
+#
+# `all` lints the changed files only, unless KESTRAND_LINT=all (CI) asks for every file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+mode="${1:-all}"
+[ $# -gt 0 ] && shift
+case "$mode" in
+  all | unit | e2e | web | fuzz | lint) ;;
+  *)
+    echo "usage: scripts/test.sh [all|unit|e2e|web|fuzz|lint] [ARG...]" >&2
+    exit 2
+    ;;
+esac
 scripts/install-deps.sh
-jobs="$(nproc)"
+jobs="${KESTRAND_JOBS:-$(nproc)}"  # KESTRAND_JOBS=N on a shared machine
 
-echo "== formatting" >&2
-sources() {
-  git ls-files '*.cpp' '*.h' 2>/dev/null ||
-    find app game runtime screens tests tools \( -name '*.cpp' -o -name '*.h' \) -print
+formatting() {
+  echo "== formatting" >&2
+  { git ls-files '*.cpp' '*.h' 2>/dev/null ||
+    find app game runtime screens tests tools \( -name '*.cpp' -o -name '*.h' \) -print; } |
+    xargs clang-format --dry-run --Werror
 }
-sources | xargs clang-format --dry-run --Werror
 
-run_suite() {
+# build DIR CMAKE_ARG...: configures and builds DIR.
+build() {
   local dir="$1"
   shift
   cmake -S . -B "$dir" -DKESTRAND_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+}
+normal_build() { build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo; }
+
+# run DIR CTEST_ARG...
+run() {
+  local dir="$1"
+  shift
+  ctest --test-dir "$dir" --output-on-failure -j"$jobs" "$@"
 }
 
-echo "== normal build" >&2
-run_suite build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
-echo "== sanitizer build (address, undefined)" >&2
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
-export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DKESTRAND_SANITIZE=address,undefined
-echo "== fuzzing the parsers (20 s each)" >&2
-tools/fuzz/run.sh 20
+sanitized() {
+  echo "== sanitizer build (address, undefined)" >&2
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  build build-asan -DCMAKE_BUILD_TYPE=Debug -DKESTRAND_SANITIZE=address,undefined
+  run build-asan
+}
 
-echo "== browser build and tests (headless Chromium)" >&2
-scripts/web-test.sh build-test/kestrand
+fuzz() {
+  echo "== fuzzing the parsers (${1:-20} s each)" >&2
+  tools/fuzz/run.sh "${1:-20}"
+}
+
+web() {
+  echo "== browser build and tests (headless Chromium)" >&2
+  scripts/web-test.sh build-test/kestrand
+}
+
+lint() {
+  echo "== lint (clang-tidy)" >&2
+  scripts/lint.sh build-test "$@"
+}
+
+case "$mode" in
+  unit | e2e)
+    normal_build
+    run build-test -L "^$mode\$" "$@"
+    ;;
+  web)
+    normal_build
+    web
+    ;;
+  fuzz) fuzz "$@" ;;
+  lint)
+    normal_build
+    lint "$@"
+    ;;
+  all)
+    formatting
+    echo "== normal build" >&2
+    normal_build
+    lint ${KESTRAND_LINT:+"$KESTRAND_LINT"}
+    run build-test
+    sanitized
+    fuzz
+    web
+    ;;
+esac

@@ -29,6 +29,7 @@ void adviseHugePages(void* block, std::size_t size) {
   const auto start = reinterpret_cast<std::uintptr_t>(block);
   const std::uintptr_t begin = (start + page - 1) & ~(page - 1);
   const std::uintptr_t end = (start + size) & ~(page - 1);
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): the page-aligned address is computed as a number
   if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 

@@ -32,6 +32,7 @@ namespace rt::sdl {
 // clang-format on
 
 struct MixerLibrary {
+// NOLINTNEXTLINE(bugprone-macro-parentheses): `name` names a member
 #define KESTRAND_MIXER_POINTER(name) decltype(&::name) name = nullptr;
   KESTRAND_MIXER_FUNCTIONS(KESTRAND_MIXER_POINTER)
 #undef KESTRAND_MIXER_POINTER

@@ -16,6 +16,7 @@ Uint8 channel(float fraction) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-function-size): to be split with the drawing rework
 void Painter::paint(const Group& root) {
   // Images are loaded before the frame begins: loading may let the page run (in a browser),
   // which must not find a frame half drawn.

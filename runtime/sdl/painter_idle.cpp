@@ -90,6 +90,7 @@ bool Painter::makePressedAhead(const Group& root) {
 // date where the button was and is (fadesFromWindow); that is drawn here, ahead, by the same
 // functions into the window itself, read and put back from the pixels kept ahead: nothing of it
 // is presented. The frame then only copies it in, when what it shows is what was foreseen.
+// NOLINTNEXTLINE(readability-function-size): to be split with the drawing rework
 bool Painter::drawPressAhead(const Group& root, bool last) {
   if (pressTried_ || !mirrored_) return false;
   std::vector<Look> looks;
@@ -145,7 +146,7 @@ bool Painter::drawPressAhead(const Group& root, bool last) {
       const auto kept = static_cast<std::size_t>(fadeWidth_) * 4;
       pressed_.pixels.resize(row * static_cast<std::size_t>(part.h));
       for (int y = 0; y < part.h; ++y) {
-        const auto line = static_cast<std::size_t>(part.y + y);
+        const auto line = static_cast<std::size_t>(part.y) + static_cast<std::size_t>(y);
         const auto left = static_cast<std::size_t>(part.x) * 4;
         Uint8* shown = static_cast<Uint8*>(window->pixels) + pitch * line + left;
         std::memcpy(pressed_.pixels.data() + row * static_cast<std::size_t>(y), shown, row);

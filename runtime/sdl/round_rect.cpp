@@ -108,6 +108,7 @@ void RoundRectFill::drawAsTriangles(const SDL_FRect& rect, float radius, SDL_Col
             SDL_BLENDMODE_BLEND);
 }
 
+// NOLINTNEXTLINE(readability-function-size): to be split with the drawing rework
 void RoundRectFill::draw(const SDL_FRect& rect, float radius, SDL_Color color) {
   if (rect.w <= 0 || rect.h <= 0) return;
   radius = std::clamp(radius, 0.0f, std::min(rect.w, rect.h) / 2);

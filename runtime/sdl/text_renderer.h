@@ -55,8 +55,11 @@ class TextRenderer final : public TextMetrics {
     using is_transparent = void;
     template <class A, class B>
     bool operator()(const A& a, const B& b) const {
-      return std::tie(a.pixelSize, a.wrap, a.box, a.align, a.outline, a.font, a.text) <
-             std::tie(b.pixelSize, b.wrap, b.box, b.align, b.outline, b.font, b.text);
+      // As views on both sides: a tuple of strings does not compare with one of views.
+      using View = std::string_view;
+      return std::tuple(a.pixelSize, a.wrap, a.box, a.align, a.outline, View(a.font),
+                        View(a.text)) <
+             std::tuple(b.pixelSize, b.wrap, b.box, b.align, b.outline, View(b.font), View(b.text));
     }
   };
   struct Entry {

@@ -23,7 +23,7 @@ class BuiltScreen : public rt::Screen {
 };
 
 // Registers `build` as the screen "only" and goes to it.
-inline void showOnly(rt::Engine& engine, std::function<void(rt::Screen&)> build) {
+inline void showOnly(rt::Engine& engine, const std::function<void(rt::Screen&)>& build) {
   engine.screens().add("only", [build] { return std::make_unique<BuiltScreen>(build); });
   engine.run([&] { engine.screens().goTo("only"); });
 }
@@ -33,7 +33,7 @@ class OneScreenTest : public testing::Test {
   rt::Engine engine{800, 1423};
   rt::HeadlessBackend backend{rt::Viewport::fit(800, 1423, 1080, 1920), testing::TempDir()};
 
-  void show(std::function<void(rt::Screen&)> build) { showOnly(engine, std::move(build)); }
+  void show(const std::function<void(rt::Screen&)>& build) { showOnly(engine, build); }
 };
 
 }  // namespace testing_support

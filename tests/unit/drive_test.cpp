@@ -53,7 +53,8 @@ class DriveTest : public testing::Test {
     }
   }
 
-  void addScreen(const std::string& name, BuiltScreen::Step create, BuiltScreen::Step enter = {}) {
+  void addScreen(const std::string& name, const BuiltScreen::Step& create,
+                 const BuiltScreen::Step& enter = {}) {
     engine.screens().add(name,
                          [create, enter] { return std::make_unique<BuiltScreen>(create, enter); });
   }

@@ -9,6 +9,7 @@ namespace {
 
 std::vector<int> draws(rt::Random& random, int count, int lo, int hi) {
   std::vector<int> out;
+  out.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) out.push_back(random.range(lo, hi));
   return out;
 }

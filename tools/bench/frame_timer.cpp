@@ -101,19 +101,21 @@ F real(const char* name) {
 }  // namespace
 
 // Each wrapper starts the frame (or leaves it to a wait) and calls SDL's own function.
-#define KESTRAND_TIMED(result, name, params, args)         \
-  result name params {                                     \
-    static auto real_call = real<result(*) params>(#name); \
-    begin(false);                                          \
-    return real_call args;                                 \
+#define KESTRAND_TIMED(result, name, params, args)                    \
+  result name params {                                                \
+    /* NOLINTNEXTLINE(bugprone-macro-parentheses): a function type */ \
+    static auto real_call = real<result(*) params>(#name);            \
+    begin(false);                                                     \
+    return real_call args;                                            \
   }
-#define KESTRAND_WAIT(result, name, params, args)          \
-  result name params {                                     \
-    static auto real_call = real<result(*) params>(#name); \
-    waited();                                              \
-    result got = real_call args;                           \
-    waited();                                              \
-    return got;                                            \
+#define KESTRAND_WAIT(result, name, params, args)                     \
+  result name params {                                                \
+    /* NOLINTNEXTLINE(bugprone-macro-parentheses): a function type */ \
+    static auto real_call = real<result(*) params>(#name);            \
+    waited();                                                         \
+    result got = real_call args;                                      \
+    waited();                                                         \
+    return got;                                                       \
   }
 
 extern "C" {

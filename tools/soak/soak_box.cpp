@@ -32,7 +32,7 @@ constexpr const char* kBox = "soak";
 
 int save(const std::string& dir, long long value) {
   // NOTE: a marker the fault injector finds in a trace: every call after it belongs to the box.
-  ::access("/kestrand-soak-marker", F_OK);
+  (void)::access("/kestrand-soak-marker", F_OK);
   rt::BoxStore store(dir);
   rt::Box& box = store.open(kBox);
   box.set(value);

@@ -131,9 +131,8 @@ bool Platform::pumpEvents(Engine& engine, double timeoutMs) {
   const bool warm = engine.warmRequests() != s.warmed;
   s.rehearsal->follow(engine);
   const bool pending = s.rehearsal->pending() || s.painter->aheadPending();
-  if (!warm && s.audio->opened() && !pending) {
-    s.stillSince = -1;
-  } else if (engine.animating() || !engine.settled() || engine.dirty()) {
+  const bool nothingToDo = !warm && s.audio->opened() && !pending;
+  if (nothingToDo || engine.animating() || !engine.settled() || engine.dirty()) {
     s.stillSince = -1;
   } else if (s.stillSince < 0) {
     s.stillSince = start;
