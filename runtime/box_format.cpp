@@ -37,6 +37,7 @@ void addNote(std::string& notes, const std::string& note) {
   notes += (notes.empty() ? "" : "; ") + note;
 }
 
+// NOLINTNEXTLINE(bugprone-exception-escape): its implicit move throws only as std::map's may
 struct Document {
   json value;
   std::map<std::string, int, std::less<>> keyCounts;  // top-level keys as written, repeats too
