@@ -16,7 +16,7 @@ std::string chooseLanguage(const std::optional<std::string>& asked,
                            const std::vector<std::string>& localeWishes) {
   const std::vector<std::string> shipped = shippedLanguages();
   if (asked) {
-    const std::string code = rt::pickLanguage({*asked}, shipped, "");
+    std::string code = rt::pickLanguage({*asked}, shipped, "");
     if (!code.empty()) return code;
     rt::diag("no language \"" + *asked + "\"; playing in English");
     return kSourceLanguage;

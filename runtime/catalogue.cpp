@@ -78,6 +78,9 @@ std::string headerField(const std::string& header, std::string_view name) {
 
 }  // namespace
 
+// NOTE: one pass over the lines, read whole: every branch shares the entry being read, its
+// line number and how it fails.
+// NOLINTNEXTLINE(readability-function-size)
 std::optional<Catalogue> Catalogue::parsePo(std::string_view po, std::string& error) {
   Catalogue catalogue;
   Entry entry;

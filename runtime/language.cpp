@@ -44,7 +44,7 @@ std::vector<std::string> localeWishes(const std::function<const char*(const char
 std::string pickLanguage(const std::vector<std::string>& wishes,
                          const std::vector<std::string>& available, const std::string& fallback) {
   for (const std::string& wish : wishes) {
-    const std::string language = languageOf(wish);
+    std::string language = languageOf(wish);
     if (std::find(available.begin(), available.end(), language) != available.end()) {
       return language;
     }
