@@ -84,6 +84,7 @@ TEST(GlyphCoverage, EveryTextOfEveryLanguageFindsAFaceThatShowsIt) {
     for (const kestrand::LanguageData& data : kestrand::builtInLanguages()) {
       const kestrand::Language language = kestrand::openLanguage(std::string(data.code));
       std::vector<std::string> texts;
+      texts.reserve(std::size(kestrand::kCheers) + std::size(kestrand::kQuips));
       for (const auto& cheer : kestrand::kCheers) texts.emplace_back(language.words(cheer.phrase));
       for (const auto& quip : kestrand::kQuips) texts.emplace_back(language.words(quip));
       std::vector<std::string> faults;
