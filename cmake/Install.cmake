@@ -35,5 +35,6 @@ install(FILES ${_kestrand_generated}/kestrand.6.gz DESTINATION ${CMAKE_INSTALL_M
 install(FILES LICENSE README.md docs/CREDITS.md ${_kestrand_packaging}/copyright
               ${_kestrand_generated}/changelog.gz
         DESTINATION ${KESTRAND_DOC_DESTINATION})
+install(FILES data/CANON.md DESTINATION ${KESTRAND_DOC_DESTINATION} RENAME biography.md)
 
 include(${CMAKE_CURRENT_LIST_DIR}/Package.cmake)

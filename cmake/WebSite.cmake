@@ -151,6 +151,6 @@ add_custom_command(
           --title-pictures ${_title_pictures}
   COMMAND ${KESTRAND_NODE} ${CMAKE_SOURCE_DIR}/web/compress_site.mjs ${KESTRAND_WEB_SITE}
   DEPENDS kestrand ${_page_files} ${_icons} ${_scripts_dir}/page.js
-          ${CMAKE_SOURCE_DIR}/web/compress_site.mjs
+          ${CMAKE_SOURCE_DIR}/web/compress_site.mjs ${CMAKE_SOURCE_DIR}/data/CANON.md
   COMMENT "Assembling the web site")
 add_custom_target(kestrand_site ALL DEPENDS ${KESTRAND_WEB_SITE}/site.json)

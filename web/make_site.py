@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Assembles the web site from the compiled game (kestrand.js, .wasm, .data) and the minified
-scripts (bundle.mjs): copies the program, page, manifest and icons, then writes site.json (the
+scripts (bundle.mjs): copies the program, page, manifest and icons, writes the biography page, then writes site.json (the
 version and file list) and sw.js, the service worker that caches exactly those files under a
 cache named after their contents. The page is given its scripts, and told the data package's
 size and where the title screen's pictures lie in it, so that it can decode them while the
@@ -13,11 +13,14 @@ import re
 import shutil
 import sys
 
+import biography
+
 PAGE = ["index.html", "manifest.webmanifest"]
 ICONS = {"icon-192.png": "packaging/icons/icon-192.png", "icon-512.png": "packaging/icons/icon-512.png"}
 GAME = ["kestrand.js", "kestrand.wasm", "kestrand.data"]
 SCRIPTS = ["kestrand.js", "page.js", "picture-worker.js"]  # bundle.mjs's, minified
 ASSETS = "/assets/"
+BIOGRAPHY = {"biography.html": "data/CANON.md"}  # the page a fan reads to answer every question
 
 
 def package_info(script: str, title_pictures: list[str]) -> dict:
@@ -92,8 +95,11 @@ def main() -> int:
     (site / "index.html").write_text(page)
     for name, origin in ICONS.items():
         shutil.copyfile(source / origin, site / name)
+    for name, origin in BIOGRAPHY.items():
+        (site / name).write_text(biography.page((source / origin).read_text(encoding="utf-8")),
+                                 encoding="utf-8")
 
-    files = PAGE + list(ICONS) + GAME
+    files = PAGE + list(BIOGRAPHY) + list(ICONS) + GAME
     digest = hashlib.sha256()
     for name in files:
         digest.update(name.encode() + b"\0" + (site / name).read_bytes())

@@ -58,7 +58,8 @@ class Installed(unittest.TestCase):
             share / "icons" / "hicolor" / "scalable" / "apps" / f"{APP_ID}.svg",
             share / "man" / "man6" / "kestrand.6.gz",
             *(share / "doc" / "kestrand" / name
-              for name in ("LICENSE", "CREDITS.md", "README.md", "copyright", "changelog.gz")),
+              for name in ("LICENSE", "CREDITS.md", "README.md", "biography.md", "copyright",
+                           "changelog.gz")),
         ]
         for path in expected:
             self.assertTrue(path.is_file(), path)
