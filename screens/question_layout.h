@@ -18,7 +18,7 @@ inline float questionY(float h, float height) {
   return centred - height / 2 < kTop ? kTop + height / 2 : centred;
 }
 inline float answerY(float h, int slot) {
-  return h / 4 + 190 + kSlotSpacing * static_cast<float>(slot - 1);
+  return h / 4 + 195 + kSlotSpacing * static_cast<float>(slot - 1);
 }
 inline float lifelineY(float h) {
   return answerY(h, 4) + 125;

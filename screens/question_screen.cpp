@@ -20,7 +20,10 @@ constexpr rt::Color kRed{1, 0, 0, 1};
 constexpr rt::Color kGreen{0, 1, 0, 1};
 constexpr float kPromptMargin = 30;  // the prompt's lines keep off the screen's edges
 constexpr float kMarkSize = 44;
-constexpr float kMarkGap = 3;  // between the mark, the plate and the screen edge
+// From the plate's left edge to the mark's: past the plate's rim and its curved corner, so the
+// mark sits on the flat of the plate.
+constexpr float kMarkInset = 33;
+constexpr float kMarkRaise = 3;  // the plate's face stands above its shadow
 constexpr int kWrongAnswerRumbleMs = 250;
 
 // What create() shows, also for a question still to come: the stage, the portrait over it and
@@ -54,7 +57,7 @@ rt::Text& addPrompt(const Game& game, rt::Group& view, const QuestionEntry& entr
 
 struct AnswerLooks {
   rt::Image& button;
-  rt::Image* mark;  // none where the screen leaves no room for it
+  rt::Image& mark;
   rt::Text& label;
 };
 
@@ -64,16 +67,13 @@ AnswerLooks addAnswer(const Game& game, rt::Group& view, const QuestionEntry& en
   const float y = layout::answerY(game.h, slot);
   auto& button =
       view.addImage("template.png", game.w / 2, y, layout::kAnswerWidth, layout::kAnswerHeight);
-  // Just left of the plate, so colour is not the only cue; hidden until the answer is pressed.
-  rt::Image* mark = nullptr;
-  const float margin = (game.w - layout::kAnswerWidth) / 2;
-  const float size = std::min(kMarkSize, margin - 2 * kMarkGap);
-  if (size > 0) {
-    mark = &view.addImage(slot == entry.correctAnswer ? "check.png" : "cross.png",
-                          margin - kMarkGap - size / 2, y, size, size);
-    mark->visible = false;
-    mark->preload = true;
-  }
+  // On the plate's left end, so colour is not the only cue; hidden until the answer is pressed.
+  const float left = (game.w - layout::kAnswerWidth) / 2;
+  auto& mark =
+      view.addImage(slot == entry.correctAnswer ? "check.png" : "cross.png",
+                    left + kMarkInset + kMarkSize / 2, y - kMarkRaise, kMarkSize, kMarkSize);
+  mark.visible = false;
+  mark.preload = true;
   auto& label = view.addText(entry.answers[i], fonts::kMarkerFelt,
                              static_cast<float>(entry.answerFontSizes[i]), game.w / 2, y);
   label.color = kRed;
@@ -111,7 +111,7 @@ void QuestionScreen::showAnswers() {
     rt::Image& button = looks.button;
     button.name = "answer" + std::to_string(slot);
     const bool right = slot == entry_.correctAnswer;
-    if (looks.mark != nullptr) marks_[i] = *looks.mark;
+    marks_[i] = looks.mark;
     tap(button, {.press =
                      [this, i, right](rt::Node& answer) {
                        answer.color = right ? kGreen : kRed;

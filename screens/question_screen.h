@@ -45,7 +45,7 @@ class QuestionScreen final : public GameScreen {
   bool wasLost_ = false;
   std::array<rt::Ref<rt::Image>, 4> answers_;
   std::array<rt::Ref<rt::Text>, 4> answerTexts_;
-  std::array<rt::Ref<rt::Image>, 4> marks_;  // the check or cross beside a held answer
+  std::array<rt::Ref<rt::Image>, 4> marks_;  // the check or cross on a held answer
   rt::Ref<rt::RoundRect> shade_;
   rt::Ref<rt::Text> lostText_;
   Lifelines lifelines_;

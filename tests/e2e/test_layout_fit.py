@@ -55,6 +55,8 @@ def rect(node):
 
 # Two things side by side keep at least this much room between their boxes.
 GAP = 2
+# A hint stands clear of the first answer by this much, so the two never read as one.
+HINT_CLEARANCE = 20
 
 
 def intersects(a, b, gap=GAP):
@@ -113,6 +115,17 @@ def problems(dump):
             if intersects(rect(a), rect(b)) and not inside(rect(a), rect(b)) and not inside(rect(b), rect(a)):
                 found.append(f"controls {label(a)!r} and {label(b)!r} overlap: {a['bounds']} {b['bounds']}")
     return found
+
+
+def hint_faults(dump, entry):
+    """The hint of `entry` too close above answer 1, as readable lines."""
+    nodes = [n for n, _ in visible_nodes(dump)]
+    hints = [n for n in nodes if n["type"] == "text" and n["text"] == entry["hintText"]]
+    first = [n for n in nodes if n["name"] == "answer1"]
+    if not hints or not first:
+        return [f"hint or answer1 not shown: {len(hints)} {len(first)}"]
+    gap = rect(first[0])[1] - rect(hints[0])[3]
+    return [] if gap >= HINT_CLEARANCE else [f"hint {entry['hintText']!r} only {gap:.1f} above answer1"]
 
 
 def right_slot(entry):
@@ -174,9 +187,13 @@ class LayoutFits(unittest.TestCase):
                 run = run_game(lines, args=["--window", size])
                 self.assertEqual(run.returncode, 0, "\n".join(run.stderr[-5:]))
                 faults, cheers = [], set()
+                bank = e2e.bank()
                 for name in names:
                     dump = run.dump(f"{name}.json")
                     faults += [f"{size} {name}: {p}" for p in problems(dump)]
+                    if name.startswith("q") and name.endswith("-hint"):
+                        entry = bank[int(name[1:-len("-hint")]) - 1]
+                        faults += [f"{size} {name}: {p}" for p in hint_faults(dump, entry)]
                     cheers |= {n["text"] for n, _ in visible_nodes(dump) if n["name"] == "cheerText"}
                 self.assertEqual(faults, [], "\n" + "\n".join(faults[:80]))
                 self.assertEqual(all_cheers() - cheers, set(), "cheers never drawn")

@@ -162,7 +162,10 @@ TEST_F(QuestionScreenTest, TouchDownTintsAndClicksReleaseDecides) {
   EXPECT_TRUE(state.questionCounts) << "a right answer leaves the flag alone";
 }
 
-TEST_F(QuestionScreenTest, AHeldAnswerGetsACheckOrACrossJustLeftOfItsPlate) {
+// The plate's rim and the curve of its corners reach this far in from its left edge.
+constexpr float kPlateCorner = 29;
+
+TEST_F(QuestionScreenTest, AHeldAnswerGetsACheckOrACrossOnItsPlateClearOfItsCorners) {
   startGame();
   const QuestionEntry& e = entry();
   const int wrong = e.removedAnswer;  // remove will take it, and its mark with it
@@ -172,16 +175,19 @@ TEST_F(QuestionScreenTest, AHeldAnswerGetsACheckOrACrossJustLeftOfItsPlate) {
   ASSERT_NE(cross, nullptr);
   EXPECT_EQ(findImage("check.png"), nullptr);
   const rt::Rect plate = answer(wrong)->bounds(), mark = cross->bounds();
-  EXPECT_LT(mark.x + mark.width, plate.x) << "beside the plate, not over its label";
-  EXPECT_GE(mark.x, 0) << "on the screen";
-  EXPECT_FLOAT_EQ(mark.centerY(), plate.centerY());
+  EXPECT_GE(mark.x, plate.x + kPlateCorner) << "on the flat of the plate, past its corner";
+  EXPECT_LT(mark.x + mark.width, plate.x + plate.width / 4) << "at its left end, off its label";
+  EXPECT_GT(mark.y, plate.y);
+  EXPECT_LT(mark.y + mark.height, plate.y + plate.height);
   engine.cancelTouch();
   settle();
 
-  down("answer" + std::to_string(e.correctAnswer));
+  // The right answer pressed where its mark lies: the mark takes no touch of its own.
+  const rt::Rect rightPlate = answer(e.correctAnswer)->bounds();
+  engine.touch(rt::TouchPhase::Began, mark.centerX(), rightPlate.centerY());
   rt::Node* check = findImage("check.png");
   ASSERT_NE(check, nullptr);
-  EXPECT_FLOAT_EQ(check->bounds().centerY(), answer(e.correctAnswer)->bounds().centerY());
+  EXPECT_FLOAT_EQ(check->bounds().centerX(), mark.centerX()) << "the same place on every plate";
   engine.cancelTouch();
   settle();
 
