@@ -121,16 +121,18 @@ struct ImageCache::Warming {
 
 namespace {
 
-// The largest fitted copy worth scaling beside the decoding (none: 0). Only the software
-// renderer's own scaling is done that way; a GPU scales its copies otherwise.
+// The largest fitted copy worth scaling beside the decoding (none: 0). A GPU would scale the
+// whole file as it draws, but the copy is all that is drawn and the original need not stay. In
+// a browser the page decodes pictures into textures itself, whole.
 double mostFittedPixels(SDL_Renderer* renderer) {
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) == 0) {
-    return 0;
-  }
+#ifdef __EMSCRIPTEN__
+  (void)renderer;
+  return 0;
+#else
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer, &width, &height);
   return budget::kLargestCopyWindows * width * height;
+#endif
 }
 
 }  // namespace

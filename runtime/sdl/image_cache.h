@@ -1,9 +1,9 @@
 // Image textures, each file decoded once for the size it is drawn at and kept for the run (the
 // game has a few dozen). A file drawn smaller than it is, as "@2x" backgrounds are, is reduced
 // to that size while it is decoded: a smaller texture to make and a plain copy to draw. Drawn
-// at another size later, the file is decoded once more at its full size. Fitted art drawn in
-// software keeps only its copy fitted to its box, never the full-size original beside it; a new
-// box (a resize) decodes the file again for that box.
+// at another size later, the file is decoded once more at its full size. Fitted art keeps only
+// its copy fitted to its box, never the full-size original beside it; a new box (a resize)
+// decodes the file again for that box. (In a browser the page decodes each picture whole.)
 #pragma once
 
 #include <cstdint>
@@ -122,7 +122,7 @@ class ImageCache {
   // By name, for plain and high resolution: a frame looks names up without allocating.
   ByName first_[2];   // as first decoded, perhaps reduced
   ByName full_[2];    // at the file's size, for a reduced image drawn at another size
-  ByName fitted_[2];  // fitted art's copies for their boxes (in software)
+  ByName fitted_[2];  // fitted art's copies for their boxes
   std::unordered_map<std::string, Entry> byKey_;
   std::function<void(SDL_Texture*)> dropped_;
   struct Warming;

@@ -698,6 +698,7 @@ void Painter::paintFitted(ImageFit fit, const LoadedImage& loaded, const SDL_FRe
 }
 
 SDL_Texture* Painter::scaledCopy(const LoadedImage& loaded, int width, int height, bool again) {
+  if (!composes_) return nullptr;  // a GPU scales as it draws, for next to nothing
   return scaled_.get(loaded.texture, loaded.width, loaded.height, width, height, again);
 }
 

@@ -71,6 +71,7 @@ struct Platform::State {
   // last finger event came.
   Engine* engine = nullptr;
   std::optional<Uint32> lastFinger;
+  bool makeReadyAhead(Engine& engine);
 
   // The steps of Platform::open; each false with `error` set when it cannot go on.
   bool startVideo(const PlatformOptions& options, std::string& error);

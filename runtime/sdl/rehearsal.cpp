@@ -169,6 +169,8 @@ Rehearsal::Step Rehearsal::step() {
     case Stage::Build:
       return build();
     case Stage::LoadStill:
+      // A GPU composes nothing ahead: the pictures are what its first frames would wait on.
+      if (!painter_.composesStill()) return loadFrom(screen_.still, Stage::ReadBack);
       if (!composeStill_ || looks_.empty()) {
         stage_ = Stage::ReadBack;
         return step();

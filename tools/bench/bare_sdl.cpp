@@ -1,12 +1,13 @@
 // The yardstick: a bare SDL2 program that opens and shows a window the way the game does, loads
 // a font, decodes the title screen's three full-screen images and draws them.
 //
-//   kestrand_bare_sdl ASSETS_DIR WxH FONT_FILE [FRAMES [layers|baked [FRAME_MS]]]
+//   kestrand_bare_sdl ASSETS_DIR WxH FONT_FILE [FRAMES [layers|baked [FRAME_MS [RENDERER]]]]
 //
 // FRAMES frames (1 by default, the start-up yardstick), each either the three layers scaled to
 // the window and a text over them, or all of that composed once into one texture and copied.
 // FRAME_MS paces them as an animation is paced, one frame each FRAME_MS with a wait between
-// (none by default: as fast as they come).
+// (none by default: as fast as they come). RENDERER: SDL's name of one ("software" by default,
+// "opengl", "opengles2"), to stand beside the game drawing with the same.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -18,7 +19,8 @@
 int main(int argc, char** argv) {
   if (argc < 4) {
     std::fprintf(stderr,
-                 "usage: bare_sdl ASSETS_DIR WxH FONT_FILE [FRAMES [layers|baked [FRAME_MS]]]\n");
+                 "usage: bare_sdl ASSETS_DIR WxH FONT_FILE [FRAMES [layers|baked [FRAME_MS "
+                 "[RENDERER]]]]\n");
     return 2;
   }
   const std::string dir = argv[1];
@@ -27,15 +29,19 @@ int main(int argc, char** argv) {
   const int frames = argc > 4 ? std::atoi(argv[4]) : 1;
   const bool baked = argc > 5 && std::string(argv[5]) == "baked";
   const double frameMs = argc > 6 ? std::atof(argv[6]) : 0;
+  const std::string drawer = argc > 7 ? argv[7] : "software";
+  const bool gpu = drawer != "software";
+  if (gpu) SDL_SetHint(SDL_HINT_RENDER_DRIVER, drawer.c_str());
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   if (TTF_Init() != 0) return 1;
-  SDL_Window* window =
-      SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  // The same software renderer the game draws with.
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  SDL_Window* window = SDL_CreateWindow(
+      "bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (gpu ? SDL_WINDOW_OPENGL : 0));
+  // The renderer the game draws with.
+  SDL_Renderer* renderer =
+      SDL_CreateRenderer(window, -1, gpu ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE);
   if (window == nullptr || renderer == nullptr) return 1;
   TTF_Font* font = TTF_OpenFont(argv[3], 60);
   if (font == nullptr) return 1;

@@ -66,10 +66,25 @@ class Tools:
         self.font = subprocess.run(["fc-match", "Comic Neue:bold", "file"], capture_output=True,
                                    text=True).stdout.strip().split("=", 1)[-1]
         self.work = Path(tempfile.mkdtemp(prefix="kestrand-bench-"))
+        # Where both programs draw: headless in software by default; on_display() moves them to
+        # a window on an X server drawing with a GPU's renderer (Mesa's GL under Xvfb).
+        self.display = None
+        self.renderer = "software"
+        self.peak_kb = 0  # the last run's peak resident memory
+
+    def on_display(self, display, renderer):
+        self.display, self.renderer = display, renderer
+
+    def env(self):
+        if self.display is None:
+            return dict(ENV)
+        env = {k: v for k, v in ENV.items() if k != "SDL_VIDEODRIVER"}
+        env["DISPLAY"] = self.display
+        return env
 
     def timed(self, command, log=None, prefix=()):
         """Runs a command to its end; its wall time, and the frame log's lines if asked for."""
-        env = dict(ENV, LD_PRELOAD=str(self.timer))
+        env = dict(self.env(), LD_PRELOAD=str(self.timer))
         if log is not None:
             log.unlink(missing_ok=True)
             env["KESTRAND_FRAME_LOG"] = str(log)
@@ -80,7 +95,9 @@ class Tools:
         guard = threading.Timer(1800, process.kill)
         guard.start()
         try:
-            code = process.wait()
+            _, status, usage = os.wait4(process.pid, 0)
+            code = process.returncode = os.waitstatus_to_exitcode(status)
+            self.peak_kb = usage.ru_maxrss
         finally:
             guard.cancel()
         wall = time.monotonic() - start
@@ -92,13 +109,32 @@ class Tools:
     def game_command(self, script_lines, window, name, pace="1"):
         script = self.work / f"{name}.txt"
         script.write_text("\n".join(script_lines) + "\n")
-        return [str(self.game), "--headless", "--window", window, "--data-dir",
-                str(self.work / f"boxes-{name}"), "--seed", "7", "--drive", str(script),
-                "--time-scale", pace]
+        where = ["--headless"] if self.display is None else []
+        return [str(self.game), *where, "--renderer", self.renderer, "--window", window,
+                "--data-dir", str(self.work / f"boxes-{name}"), "--seed", "7", "--drive",
+                str(script), "--time-scale", pace]
 
     def bare_command(self, window, frames=1, mode="layers", pace=0):
         return [str(self.bare), str(SOURCE / "assets"), window, self.font, str(frames), mode,
-                f"{pace:.3f}"]
+                f"{pace:.3f}", self.renderer]
+
+
+class XServer:
+    """An Xvfb server of its own for the run, large enough for the tallest window."""
+
+    def __enter__(self):
+        read, write = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1600x2700x24", "-nolisten",
+             "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as f:
+            self.display = ":" + f.readline().strip()
+        return self.display
+
+    def __exit__(self, *exc):
+        self.process.terminate()
+        self.process.wait()
 
 
 def play_script(questions):
@@ -265,6 +301,49 @@ def memory(tools, games):
           f"{last[1] / 1024:.1f} MB")
 
 
+def paced_memory(tools, games_at=("800x1200", "1080x1920", "1440x2560"), pace="3"):
+    """Peak resident memory over one game at a player's pace beside the bare program's, each
+    on the renderer tools draw with."""
+    print(f"\nmemory over one paced game ({tools.renderer}"
+          f"{' in a window under Xvfb' if tools.display else ', headless'}; target 1.2x)")
+    for window in games_at:
+        tools.timed(tools.game_command(play_script(50), window, f"paced-{window}", pace=pace))
+        game = tools.peak_kb
+        tools.timed(tools.bare_command(window, 60, "layers", FRAME_MS))
+        bare = tools.peak_kb
+        print(f"  {window:>10}: game peak {game / 1024:6.1f} MB, bare {bare / 1024:6.1f} MB, "
+              f"ratio {game / bare:.2f}x ({'met' if game <= 1.2 * bare else 'NOT met'})")
+
+
+def frames_part(tools, args, windows):
+    keys = ["results Next slide", "results fade-out", "question fade-in",
+            "title to question 1", "results first frames"]
+    for window, wanted in windows(keys):
+        # Runs alternate between the builds compared, so both meet the same load, and the
+        # bare program runs before and after them, so its frames meet it too.
+        mine, theirs, bare = {}, {}, {}
+        for _ in range(args.runs):
+            for key, values in bare_frames(tools, window).items():
+                bare.setdefault(key, []).extend(values)
+            for figures, binary in ((mine, tools.game), (theirs, args.against)):
+                if binary is None:
+                    continue
+                tools.game, kept = binary.resolve(), tools.game
+                for key, values in game_frames(tools, window, 1, args.questions).items():
+                    figures.setdefault(key, []).extend(values)
+                tools.game = kept
+            for key, values in bare_frames(tools, window).items():
+                bare.setdefault(key, []).extend(values)
+        where = f"{tools.renderer}{' under Xvfb' if tools.display else ''}"
+        mine.update(bare)
+        report_frames(f"frames at {window} ({where}), {tools.game} ({FROM} to present)", mine,
+                      wanted)
+        if args.against:
+            theirs.update(bare)
+            report_frames(f"frames at {window} ({where}), {args.against} (the same run)", theirs,
+                          wanted)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build", type=Path, nargs="?", default=Path("build"))
@@ -272,7 +351,7 @@ def main():
     parser.add_argument("--questions", type=int, default=10, help="questions per run")
     parser.add_argument("--games", type=int, default=20, help="games for the memory figure")
     parser.add_argument("--rounds", type=int, default=15, help="start-up rounds")
-    parser.add_argument("--parts", default="frames,startup,still,memory",
+    parser.add_argument("--parts", default="frames,gpu,startup,still,memory,paced-memory",
                         help="which parts to run, comma-separated")
     parser.add_argument("--game", type=Path, help="another build's game, to measure instead")
     parser.add_argument("--against", type=Path,
@@ -286,32 +365,19 @@ def main():
                    stdout=subprocess.DEVNULL)
     tools = Tools(args.build.resolve(), args.game.resolve() if args.game else None)
     try:
-        keys = ["results Next slide", "results fade-out", "question fade-in",
-                "title to question 1", "results first frames"]
         parts = args.parts.split(",")
-        for window, wanted in (("1080x1920", keys), ("1440x2560", keys[:3])):
-            if "frames" not in parts:
-                break
-            # Runs alternate between the builds compared, so both meet the same load, and the
-            # bare program runs before and after them, so its frames meet it too.
-            mine, theirs, bare = {}, {}, {}
-            for _ in range(args.runs):
-                for key, values in bare_frames(tools, window).items():
-                    bare.setdefault(key, []).extend(values)
-                for figures, binary in ((mine, tools.game), (theirs, args.against)):
-                    if binary is None:
-                        continue
-                    tools.game, kept = binary.resolve(), tools.game
-                    for key, values in game_frames(tools, window, 1, args.questions).items():
-                        figures.setdefault(key, []).extend(values)
-                    tools.game = kept
-                for key, values in bare_frames(tools, window).items():
-                    bare.setdefault(key, []).extend(values)
-            mine.update(bare)
-            report_frames(f"frames at {window}, {tools.game} ({FROM} to present)", mine, wanted)
-            if args.against:
-                theirs.update(bare)
-                report_frames(f"frames at {window}, {args.against} (the same run)", theirs, wanted)
+        if "frames" in parts:
+            frames_part(tools, args, lambda keys: (("1080x1920", keys), ("1440x2560", keys[:3])))
+        if "gpu" in parts or "paced-memory" in parts:
+            with XServer() as display:
+                tools.on_display(display, "opengl")
+                if "gpu" in parts:
+                    frames_part(tools, args, lambda keys: (("1080x1920", keys),))
+                if "paced-memory" in parts:
+                    paced_memory(tools)
+                tools.on_display(None, "software")
+        if "paced-memory" in parts:
+            paced_memory(tools)
 
         if "startup" in parts:
             print("\nstart-up (medians, alternated)")

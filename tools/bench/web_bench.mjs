@@ -11,7 +11,13 @@
 //  - the frames of the screen changes (title to question 1, question 1 to results with the
 //    Next button's slide, results to question 2): their spacing, the browser's CPU time per
 //    frame drawn and, where the build measures them ("kestrand-frame"), what each cost.
-// Usage: node tools/bench/web_bench.mjs [--runs N] [--json FILE] [--first-frame]
+//  - the same as a phone with its CPU slowed (--cpu, 4 by default, CDP's
+//    Emulation.setCPUThrottlingRate, a mid-range phone): the frame intervals of the fades and
+//    the slide beside the bare page redrawing its three pictures and a text each frame, the
+//    main thread's work from Start to the first question frame (the longest frame, and any
+//    task of 50 ms or more), and the GPU process's memory from question 10 to the end of a
+//    whole game.
+// Usage: node tools/bench/web_bench.mjs [--runs N] [--cpu N] [--json FILE] [--first-frame]
 // (--first-frame: the size and the first title frame only)
 // Needs the site (scripts/web.sh build) and web/tests' packages (npm ci in web/tests).
 import { readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
@@ -31,6 +37,26 @@ const RUNS = Number(option('--runs', 7));
 const JSON_OUT = option('--json', null);
 const FIRST_FRAME_ONLY = args.includes('--first-frame');
 const STILL_MS = 3000;
+const CPU = Number(option('--cpu', 4));
+
+async function slowed(page) {
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: CPU });
+  return page;
+}
+
+// Resident kilobytes of the browser's GPU process (0: none found).
+function gpuProcessKb(root) {
+  for (const pid of processTree(root)) {
+    try {
+      if (!readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=gpu-process')) continue;
+      return Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))[1]);
+    } catch {
+      // gone already
+    }
+  }
+  return 0;
+}
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const median = (values) => {
@@ -114,6 +140,14 @@ function recordFrames() {
     last = frames;
     requestAnimationFrame(tick);
   };
+  window.__longTasks = [];
+  try {
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) window.__longTasks.push({ startTime: e.startTime, duration: e.duration });
+    }).observe({ type: 'longtask', buffered: true });
+  } catch {
+    // no long task timing here
+  }
   window.__startRecording = () => {
     on = true;
     last = window.kestrand?.frames ?? 0;
@@ -252,10 +286,56 @@ async function referenceFrameCpu(browser, url, frames = 60) {
   }
 }
 
-async function stillAndFades(browser, url) {
+// The bare page redrawing its pictures and its text every animation frame: the intervals.
+async function referenceIntervals(browser, url, frames = 90) {
+  const context = await browser.createBrowserContext();
+  try {
+    const { page } = await openPhonePage(context);
+    if (CPU > 1) await slowed(page);
+    await page.goto(`${url}bench/index.html?frames=${frames}`);
+    await page.waitForFunction(() => window.referenceFramesDrawn, { timeout: 120_000, polling: 50 });
+    const times = await page.evaluate(() => window.referenceFrameTimes);
+    const gaps = times.slice(2).map((t, i) => t - times[i + 1]);
+    return { frames: gaps.length, median: median(gaps), p90: percentile(gaps, 90) };
+  } finally {
+    await context.close();
+  }
+}
+
+// A whole game through ?drive= at a player's pace: the GPU process's resident memory when
+// question 10 shows and at the end.
+async function gpuGrowth(browser, url) {
+  const q = bank();
+  const lines = ['wait 700', 'tap start'];
+  for (const entry of q) lines.push('wait 700', `tap answer${entry.correctAnswer}`, 'wait 1100', 'wait 700', 'tap nextButton');
+  lines.push('wait 4100', 'tap text:no', 'wait 500');
+  const drive = 'data:text/plain,' + encodeURIComponent(lines.join('\n') + '\n');
+  const context = await browser.createBrowserContext();
+  try {
+    const { page } = await openPhonePage(context);
+    if (CPU > 1) await slowed(page);
+    const pid = browser.process().pid;
+    await page.goto(`${url}index.html?drive=${encodeURIComponent(drive)}&time-scale=1&seed=7`);
+    await waitForGame(page);
+    await page.waitForFunction(() => JSON.parse(window.kestrand.dump()).screen === 'ques10', { timeout: 600_000, polling: 200 });
+    const atTen = gpuProcessKb(pid);
+    let peak = atTen;
+    while (await page.evaluate(() => window.kestrandExitCode === undefined)) {
+      peak = Math.max(peak, gpuProcessKb(pid));
+      await sleep(500);
+    }
+    const end = gpuProcessKb(pid);
+    return { atQuestion10Mb: atTen / 1024, endMb: end / 1024, peakMb: Math.max(peak, end) / 1024, exit: await page.evaluate(() => window.kestrandExitCode) };
+  } finally {
+    await context.close();
+  }
+}
+
+async function stillAndFades(browser, url, cpu = 1) {
   const context = await browser.createBrowserContext();
   try {
     const { page, log } = await openPhonePage(context);
+    if (cpu > 1) await slowed(page);
     await page.evaluateOnNewDocument(recordFrames);
     await page.goto(url + 'index.html');
     await waitForGame(page);
@@ -275,11 +355,14 @@ async function stillAndFades(browser, url) {
       await sleep(1500);
       const cpu = cpuSeconds(pid) - cpu0;
       const to = await page.evaluate(() => performance.now());
-      const { frameLog, measures } = await page.evaluate(() => ({
+      const { frameLog, measures, longTasks } = await page.evaluate(() => ({
         frameLog: window.__frameLog,
         measures: performance.getEntriesByName('kestrand-frame').map((m) => ({ startTime: m.startTime, duration: m.duration })),
+        longTasks: window.__longTasks,
       }));
       fades[name] = frameStats(frameLog, measures, from, to);
+      const long = longTasks.filter((t) => t.startTime >= from && t.startTime <= to);
+      fades[name].longTasks = { count: long.length, longestMs: long.length ? Math.max(...long.map((t) => t.duration)) : 0 };
       fades[name].cpuMsPerFrame = fades[name].frames ? (1000 * cpu) / fades[name].frames : null;
     };
     await fade('title to question 1 (200 ms fade)', 'start', 'ques1');
@@ -306,6 +389,13 @@ try {
     const idleReference = await referenceStillCpu(chromium.browser, server.url);
     const movingReference = await referenceFrameCpu(chromium.browser, server.url);
     Object.assign(report, rest, { idleReference, movingReference });
+    const slowedRuns = [];
+    const bareRuns = [];
+    for (let i = 0; i < Math.max(1, Math.min(RUNS, 3)); i++) {
+      bareRuns.push(await referenceIntervals(chromium.browser, server.url));
+      slowedRuns.push((await stillAndFades(chromium.browser, server.url, CPU)).fades);
+    }
+    report.slowed = { cpu: CPU, runs: slowedRuns, bare: bareRuns, gpu: await gpuGrowth(chromium.browser, server.url) };
   }
 } finally {
   await chromium.close();
@@ -341,6 +431,22 @@ for (const [name, st] of Object.entries(report.fades)) {
 }
 const m = report.movingReference;
 out.push(`reference page redrawing its three pictures: ${m.wallMsPerFrame.toFixed(0)} ms a frame, browser CPU ${m.cpuMsPerFrame.toFixed(0)} ms per frame`);
+const sl = report.slowed;
+const bareMedian = median(sl.bare.map((b) => b.median));
+out.push(`CPU x${sl.cpu}: the bare page redrawing three pictures and a text: frame interval median ${bareMedian.toFixed(1)} ms ` +
+  `(${(1000 / bareMedian).toFixed(0)} fps) [${sl.bare.map((b) => b.median.toFixed(1)).join(' ')}]`);
+for (const name of Object.keys(sl.runs[0])) {
+  const gaps = sl.runs.map((r) => r[name].gapMs?.median).filter((v) => v !== undefined);
+  const costs = sl.runs.map((r) => r[name].costMs?.max).filter((v) => v !== undefined);
+  const longest = Math.max(...sl.runs.map((r) => r[name].longTasks.longestMs));
+  const g = median(gaps);
+  out.push(`  ${name}: interval median ${g.toFixed(1)} ms (${(1000 / g).toFixed(0)} fps) [${gaps.map((v) => v.toFixed(1)).join(' ')}]` +
+    ` (target at or below the bare page's and 33.3 ms: ${g <= Math.max(bareMedian, 0) + 0.5 && g <= 33.4 ? 'met' : 'NOT met'})` +
+    `; longest frame ${costs.length ? Math.max(...costs).toFixed(1) : '?'} ms; longest task ${longest.toFixed(0)} ms`);
+}
+const gp = sl.gpu;
+out.push(`  GPU process over a whole paced game: ${gp.atQuestion10Mb.toFixed(1)} MB at question 10, ${gp.endMb.toFixed(1)} MB at the end ` +
+  `(+${(gp.endMb - gp.atQuestion10Mb).toFixed(1)} MB; target at most 20), peak ${gp.peakMb.toFixed(1)} MB, exit ${gp.exit}`);
 if (report.errors.length) out.push(`console errors: ${report.errors.join(' | ')}`);
 console.log(out.join('\n'));
 if (JSON_OUT) writeFileSync(JSON_OUT, JSON.stringify(report, null, 2) + '\n');

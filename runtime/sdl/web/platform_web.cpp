@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+
 #include "runtime/diag.h"
 #include "runtime/drive/dump.h"
 #include "runtime/sdl/platform_state.h"
@@ -63,6 +65,30 @@ bool Platform::openUrl(const std::string& url) {
   return true;
 }
 
+namespace {
+
+// A step of the work ahead takes a few milliseconds at most; this much of it runs before the
+// page is let run again (a frame's worth at most, so the page stays responsive).
+constexpr double kAheadMs = 12;
+
+}  // namespace
+
+// While the picture stands still, the coming screen is made ready a step at a time (its
+// pictures loaded into textures, its texts rasterised), so that its first frame waits on none
+// of it. True while some is left.
+bool Platform::State::makeReadyAhead(Engine& engine) {
+  rehearsal->follow(engine);
+  if (!rehearsal->pending() || engine.animating() || !engine.settled() || engine.dirty()) {
+    return false;
+  }
+  const double until = nowMs() + kAheadMs;
+  while (nowMs() < until) {
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) break;
+    if (rehearsal->step() != Rehearsal::Step::Worked) break;
+  }
+  return rehearsal->pending();
+}
+
 // NOTE: in the browser a wait suspends the program and lets the page run; a save made by input
 // is written to the browser's storage before the next frame or input, so nothing it changed is
 // shown before it is kept.
@@ -77,6 +103,10 @@ bool Platform::pumpEvents(Engine& engine, double timeoutMs) {
   web::waitForStorage();
   SDL_Event event;
   int got = SDL_PollEvent(&event);
+  // Work ahead left over: the page runs for a moment, then the loop comes back for more.
+  if (got == 0 && timeoutMs != 0 && state_->makeReadyAhead(engine)) {
+    timeoutMs = timeoutMs < 0 ? 1 : std::min(timeoutMs, 1.0);
+  }
   if (got == 0 && (timeoutMs != 0 || web::overdueYield())) {
     if (Mix_Playing(-1) == 0) web::soundIdle();
     web::wait(timeoutMs);

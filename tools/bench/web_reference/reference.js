@@ -62,10 +62,27 @@ async function load(file) {
 // ?frames=N then draws N more frames, one an animation frame (the cost of a moving screen).
 const more = Number(new URLSearchParams(location.search).get('frames') || 0);
 
-Promise.all(PICTURES.map(([file]) => load(file))).then((images) => {
+// A text, as the game draws one over its pictures: rasterised once, drawn each frame.
+function label() {
+  const text = document.createElement('canvas');
+  text.width = Math.round(400 * unit);
+  text.height = Math.round(80 * unit);
+  const context = text.getContext('2d');
+  context.font = `${Math.round(60 * unit)}px sans-serif`;
+  context.fillStyle = 'white';
+  context.textAlign = 'center';
+  context.textBaseline = 'middle';
+  context.fillText('Press Start', text.width / 2, text.height / 2);
+  return text;
+}
+PICTURES.push([null, 1, [200, -240, 400, 80]]);
+
+Promise.all(PICTURES.map(([file]) => (file ? load(file) : label()))).then((images) => {
   const textures = images.map(texture);
   let drawn = 0;
-  requestAnimationFrame(function frame() {
+  window.referenceFrameTimes = [];
+  requestAnimationFrame(function frame(time) {
+    window.referenceFrameTimes.push(time);
     gl.viewport(0, 0, canvas.width, canvas.height);
     gl.clearColor(0, 0, 0, 1);
     gl.clear(gl.COLOR_BUFFER_BIT);
