@@ -22,6 +22,12 @@ inline constexpr std::size_t kTextBytes = std::size_t{8} << 20;
 inline constexpr double kScaledCopyWindows = 6;
 inline constexpr int kCopiesPerPicture = 2;
 
+// Pictures' textures (decoded, reduced or fitted to their box) up to this many window-sized
+// pictures: the current screen's and the coming one's (a backdrop and a portrait or card each,
+// the buttons and icons beside them); past it, those neither shows go, the longest unused first,
+// and are decoded again if they come back.
+inline constexpr double kImageWindows = 5;
+
 // A copy larger than this many windows is never made (a huge zoom): not worth its memory. The
 // same bound stops fitted art's copy made beside its decoding.
 inline constexpr double kLargestCopyWindows = 4;

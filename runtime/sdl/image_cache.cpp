@@ -138,7 +138,11 @@ double mostFittedPixels(SDL_Renderer* renderer) {
 }  // namespace
 
 ImageCache::ImageCache(SDL_Renderer* renderer, const AssetPaths& assets)
-    : renderer_(renderer), assets_(assets) {}
+    : renderer_(renderer), assets_(assets) {
+  SDL_RendererInfo info;
+  software_ =
+      SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 ImageCache::~ImageCache() {
   finishWarming();
@@ -344,10 +348,11 @@ void ImageCache::makeTexture(Decoded& job) {
   if (!job.surface) return;
   SDL_Surface& surface = *job.surface;
   const Uint32 format = surface.format->format;
-#ifdef __EMSCRIPTEN__
-  // No threads to fill a locked texture side by side; a WebGL streaming texture would also keep
-  // a copy of every picture in memory. Uploaded straight from the surface instead.
-  if (!SDL_ISPIXELFORMAT_INDEXED(format) && SDL_BYTESPERPIXEL(format) == 4) {
+  const bool direct = !SDL_ISPIXELFORMAT_INDEXED(format) && SDL_BYTESPERPIXEL(format) == 4;
+  // NOTE: a GPU's streaming texture keeps a copy of its whole picture in memory for good (in a
+  // browser too, which also has no threads to fill one side by side): uploaded straight from
+  // the surface instead. In software a texture is itself a surface, filled side by side.
+  if (direct && !software_) {
     job.texture.reset(
         SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, surface.w, surface.h));
     if (job.texture &&
@@ -355,12 +360,11 @@ void ImageCache::makeTexture(Decoded& job) {
       return;
     }
   }
-#else
-  const bool direct = !SDL_ISPIXELFORMAT_INDEXED(format) && SDL_BYTESPERPIXEL(format) == 4;
+#ifndef __EMSCRIPTEN__
   const Uint32 as = direct       ? format
                     : job.opaque ? Uint32{SDL_PIXELFORMAT_RGB888}
                                  : Uint32{SDL_PIXELFORMAT_ARGB8888};
-  if (direct || SDL_HasColorKey(&surface) == SDL_FALSE) {
+  if (software_ && (direct || SDL_HasColorKey(&surface) == SDL_FALSE)) {
     job.texture.reset(
         SDL_CreateTexture(renderer_, as, SDL_TEXTUREACCESS_STREAMING, surface.w, surface.h));
     if (job.texture && SDL_LockTexture(job.texture.get(), nullptr, &job.pixels, &job.pitch) == 0) {
@@ -433,7 +437,9 @@ const LoadedImage& ImageCache::getFitted(std::string_view name, bool highRes, Im
   const ImageRequest one[] = {{name, 0, 0, fit, boxWidth, boxHeight}};
   if (!copiesFitted(one[0])) return get(name, highRes, 0, 0);
   if (!fittedReady(name, highRes, fit, boxWidth, boxHeight)) load(one, highRes, false);
-  return *fitted_[highRes ? 1 : 0].find(name)->second;
+  const LoadedImage& image = *fitted_[highRes ? 1 : 0].find(name)->second;
+  use(image);
+  return image;
 }
 
 void ImageCache::refit(const ImageRequest& request, bool highRes, std::vector<SDL_Texture*>& old) {
@@ -466,18 +472,31 @@ const LoadedImage& ImageCache::get(std::string_view name, bool highRes, int widt
     it = first_[variant].find(name);
   }
   const LoadedImage& image = *it->second;
-  if (!image.reduced || (image.width == width && image.height == height)) return image;
+  if (!image.reduced || (image.width == width && image.height == height)) {
+    use(image);
+    return image;
+  }
   auto full = full_[variant].find(name);
   if (full == full_[variant].end()) {
     const ImageRequest one[] = {{name, 0, 0}};
     load(one, highRes, true);
     full = full_[variant].find(name);
   }
+  use(*full->second);
   return *full->second;
 }
 
 void ImageCache::loadAll(std::span<const ImageRequest> requests, bool highRes) {
   load(requests, highRes, false);
+}
+
+void ImageCache::loadAhead(std::span<const ImageRequest> requests, bool highRes) {
+  load(requests, highRes, false);
+  const int variant = highRes ? 1 : 0;
+  for (const ImageRequest& request : requests) {
+    const ByName& names = (copiesFitted(request) ? fitted_ : first_)[variant];
+    if (const auto it = names.find(request.name); it != names.end()) it->second->ahead = true;
+  }
 }
 
 // The jobs for the requests not loaded yet, and under which name each is kept.
@@ -546,7 +565,11 @@ void ImageCache::load(std::span<const ImageRequest> requests, bool highRes, bool
   for (Decoded& job : jobs) makeTexture(job);  // the renderer is for this thread alone
   sideBySide(jobs, fill);
   for (Decoded& job : jobs) finish(job);
-  for (const Named& n : named) n.names->emplace(n.name, &byKey_.at(n.key).image);
+  for (const Named& n : named) {
+    const LoadedImage& image = byKey_.at(n.key).image;
+    use(image);  // loaded ahead for a coming screen, or for the frame under way
+    n.names->emplace(n.name, &image);
+  }
   for (SDL_Texture* texture : refitted) drop(texture);
 }
 
@@ -575,6 +598,44 @@ std::size_t ImageCache::bytes() const {
     }
   }
   return total;
+}
+
+// NOTE: the current screen's pictures are asked for by every frame and the coming screen's were
+// loaded since the frame before; what goes is what neither shows, the longest unused first.
+void ImageCache::endFrame() {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const double budgetBytes = budget::kImageWindows * width * height * 4;
+  std::size_t total = bytes();
+  if (static_cast<double>(total) > budgetBytes) {
+    std::vector<std::pair<std::uint64_t, SDL_Texture*>> unused;
+    for (const auto& [key, entry] : byKey_) {
+      const LoadedImage& image = entry.image;
+      if (image.texture != nullptr && !image.ahead && image.lastUsed <= keptSince_) {
+        unused.emplace_back(image.lastUsed, image.texture);
+      }
+    }
+    std::sort(unused.begin(), unused.end());
+    for (const auto& [used, texture] : unused) {
+      if (static_cast<double>(total) <= budgetBytes) break;
+      const auto it = std::find_if(byKey_.begin(), byKey_.end(), [&](const auto& entry) {
+        return entry.second.image.texture == texture;
+      });
+      total -= static_cast<std::size_t>(it->second.image.width) * it->second.image.height * 4;
+      forgetNames(texture);
+      if (dropped_) dropped_(texture);
+      byKey_.erase(it);
+    }
+  }
+  keptSince_ = uses_;
+}
+
+void ImageCache::forgetNames(SDL_Texture* texture) {
+  for (ByName* set : {first_, full_, fitted_}) {
+    for (int i = 0; i < 2; ++i) {
+      std::erase_if(set[i], [&](const auto& named) { return named.second->texture == texture; });
+    }
+  }
 }
 
 void ImageCache::clear() {

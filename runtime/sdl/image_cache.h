@@ -23,12 +23,14 @@
 namespace rt::sdl {
 
 struct LoadedImage {
-  SDL_Texture* texture = nullptr;     // null: missing or undecodable
-  int width = 0, height = 0;          // the texture's pixels
-  bool opaque = false;                // no alpha channel: drawn as a plain copy when fully shown
-  bool reduced = false;               // made for one drawing size, smaller than the file
-  int fileWidth = 0, fileHeight = 0;  // the file's own pixels: the shape fitted art keeps
-  bool fitted = false;                // fitted art's copy for one box (see fittedSize)
+  SDL_Texture* texture = nullptr;      // null: missing or undecodable
+  int width = 0, height = 0;           // the texture's pixels
+  bool opaque = false;                 // no alpha channel: drawn as a plain copy when fully shown
+  bool reduced = false;                // made for one drawing size, smaller than the file
+  int fileWidth = 0, fileHeight = 0;   // the file's own pixels: the shape fitted art keeps
+  bool fitted = false;                 // fitted art's copy for one box (see fittedSize)
+  mutable std::uint64_t lastUsed = 0;  // the cache's own: when last asked for
+  mutable bool ahead = false;          // loaded for a coming screen and not drawn since
 };
 
 struct ImageRequest {
@@ -68,6 +70,8 @@ class ImageCache {
   bool ready(std::string_view name, bool highRes, int width, int height) const;
   // Decodes the images not loaded yet side by side: decoding is most of the start-up time.
   void loadAll(std::span<const ImageRequest> requests, bool highRes);
+  // The same for a screen still to come: kept until a frame draws them.
+  void loadAhead(std::span<const ImageRequest> requests, bool highRes);
   // Decodes these files on threads of their own, so the frame that first draws them finds them
   // ready: reduced to the size they are drawn at, fitted art scaled to its box as the renderer
   // would scale it. What an earlier call decoded and nothing drew is dropped: at most one
@@ -77,7 +81,10 @@ class ImageCache {
   bool warming() const;
   std::uint64_t decoded() const { return decoded_; }  // files decoded on this thread, so far
   std::size_t bytes() const;                          // of every texture kept
-  void clear();                                       // the renderer lost its textures
+  // A frame has ended: past budget::kImageWindows, the pictures longest unused go (never one
+  // asked for since the frame before ended, nor one loaded ahead and not drawn since).
+  void endFrame();
+  void clear();  // the renderer lost its textures
   ~ImageCache();
   ImageCache(const ImageCache&) = delete;
   ImageCache& operator=(const ImageCache&) = delete;
@@ -119,6 +126,7 @@ class ImageCache {
 
   SDL_Renderer* renderer_;
   const AssetPaths& assets_;
+  bool software_ = false;  // the renderer draws in software
   // By name, for plain and high resolution: a frame looks names up without allocating.
   ByName first_[2];   // as first decoded, perhaps reduced
   ByName full_[2];    // at the file's size, for a reduced image drawn at another size
@@ -128,6 +136,13 @@ class ImageCache {
   struct Warming;
   std::unique_ptr<Warming> warming_;
   std::uint64_t decoded_ = 0;
+  std::uint64_t uses_ = 0;       // a clock of uses, for lastUsed
+  std::uint64_t keptSince_ = 0;  // what was used after this stays at the frame's end
+  void use(const LoadedImage& image) {
+    image.lastUsed = ++uses_;
+    image.ahead = false;
+  }
+  void forgetNames(SDL_Texture* texture);
 };
 
 }  // namespace rt::sdl

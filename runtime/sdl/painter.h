@@ -37,7 +37,7 @@ class Painter {
         texts_(texts),
         roundRects_(renderer),
         scaled_(renderer),
-        composes_(drawsInSoftware(renderer)) {
+        composes_(drawsInSoftware(renderer) && frameCacheWanted()) {
     images_.onDropped([this](SDL_Texture* texture) { scaled_.forget(texture); });
   }
   ~Painter() { images_.onDropped({}); }
@@ -53,6 +53,7 @@ class Painter {
   bool windowChangedAt(Uint32 ticks);
   void endFrame() {
     scaled_.endFrame();
+    images_.endFrame();
     mirrored_ = false;
     pressed_.ready = false;
     pressTried_ = false;
@@ -175,6 +176,12 @@ class Painter {
   static void setScaleMode(SDL_Texture* texture, int width, int height, double toWidth,
                            double toHeight);
   std::pair<int, int> pixelSize(const Image& image) const;  // the pixels it covers
+  // KESTRAND_FRAME_CACHE=0 turns the software frame cache off: the plain painter alone, with
+  // the same pictures.
+  static bool frameCacheWanted() {
+    const char* wanted = SDL_getenv("KESTRAND_FRAME_CACHE");
+    return wanted == nullptr || SDL_strcmp(wanted, "0") != 0;
+  }
   static bool drawsInSoftware(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;

@@ -22,7 +22,7 @@ bool Painter::loadOneAhead(const Group& group) {
   unloaded_.clear();
   collectUnloaded(group, group.alpha);
   if (unloaded_.empty()) return false;
-  images_.loadAll({unloaded_.data(), 1}, view_.highResolution());
+  images_.loadAhead({unloaded_.data(), 1}, view_.highResolution());
   unloaded_.clear();
   return true;
 }

@@ -68,4 +68,35 @@ TEST_F(SdlImageBudget, AFileAlsoDrawnStretchedKeepsThatPictureBesideTheFittedCop
   EXPECT_EQ(platform->ahead().imageBytes, kFileBytes + 60u * 80 * 4);
 }
 
+// Past five window-sized pictures (the current and the coming screen's), those no frame draws go,
+// the longest unused first; the one on show always stays.
+TEST_F(SdlImageBudget, PicturesNoFrameDrawsGoPastTheBudget) {
+  for (int i = 0; i < 8; ++i) {
+    std::filesystem::copy_file(assets() / "stripes.png",
+                               assets() / ("picture" + std::to_string(i) + ".png"),
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  auto platform = testing_support::openScaled(assets());
+  ASSERT_TRUE(platform);
+  rt::Engine engine(120, 160);
+  const auto show = [&](int i) {
+    for (const auto& child : engine.overlays().children()) child->discard();
+    engine.overlays().addImage("picture" + std::to_string(i) + ".png", 60, 80, 120, 160);
+    EXPECT_TRUE(platform->captureFrame(engine));
+  };
+  const std::size_t window = 240 * 320 * 4;  // each picture is the window's size
+  for (int i = 0; i < 8; ++i) {
+    show(i);
+    EXPECT_LE(platform->ahead().imageBytes, 5 * window) << "picture " << i;
+  }
+  EXPECT_EQ(platform->ahead().imageBytes, 5 * window) << "the budget is used, not emptied";
+  const auto decoded = platform->ahead().imagesDecoded;
+  show(7);
+  EXPECT_EQ(platform->ahead().imagesDecoded, decoded) << "the one on show stays";
+  show(4);
+  EXPECT_EQ(platform->ahead().imagesDecoded, decoded) << "recent ones stay";
+  show(0);
+  EXPECT_EQ(platform->ahead().imagesDecoded, decoded + 1) << "the longest unused went";
+}
+
 }  // namespace

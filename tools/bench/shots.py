@@ -4,6 +4,7 @@
     python3 tools/bench/shots.py take BINARY OUT_DIR [--window WxH] [--renderer NAME]
     python3 tools/bench/shots.py compare DIR_A DIR_B [--tolerance N]
     python3 tools/bench/shots.py frames BINARY_A BINARY_B [--window WxH] [--questions N]
+                                         [--time-scale X] [--cache-off]
 
 `take` drives the game headless through the title, a question, the wrong-answer shade, the
 results (panel slid in), the out-of-lifelines prompt, the reload card and the final panels, with
@@ -86,7 +87,7 @@ def take(binary, out, window, renderer=None):
     print(f"screenshots in {out}")
 
 
-def presented(binary, window, questions, keep):
+def presented(binary, window, questions, keep, extra_env=None, time_scale="1000"):
     """The digest of every frame the game presents, in order; the frames are kept in `keep`."""
     q = bank()
     lines = ["wait 700", "tap start"]
@@ -108,11 +109,11 @@ def presented(binary, window, questions, keep):
         command = [str(binary), "--headless", "--data-dir", str(Path(data) / "boxes"),
                    "--assets", str(SOURCE / "assets"), "--bank",
                    str(SOURCE / "data" / "questions.json"), "--seed", "7", "--drive",
-                   str(script), "--time-scale", "1000"]
+                   str(script), "--time-scale", time_scale]
         if window:
             command += ["--window", window]
         env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy",
-                   SDL_VIDEO_OFFSCREEN_SAVE_FRAMES="1")
+                   SDL_VIDEO_OFFSCREEN_SAVE_FRAMES="1", **(extra_env or {}))
         process = subprocess.Popen(command, cwd=keep, env=env, stdin=subprocess.DEVNULL,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         while process.poll() is None:
@@ -124,11 +125,12 @@ def presented(binary, window, questions, keep):
     return [digests[name] for name in sorted(digests)]
 
 
-def frames(a, b, window, questions):
+def frames(a, b, window, questions, time_scale="1000", cache_off=False):
     work = Path(tempfile.mkdtemp(prefix="kestrand-frames-"))
     try:
-        first = presented(a, window, questions, work / "a")
-        second = presented(b, window, questions, work / "b")
+        first = presented(a, window, questions, work / "a", time_scale=time_scale)
+        off = {"KESTRAND_FRAME_CACHE": "0"} if cache_off else None
+        second = presented(b, window, questions, work / "b", off, time_scale)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     differing = [i for i, (x, y) in enumerate(zip(first, second)) if x != y]
@@ -226,9 +228,13 @@ def main():
     f.add_argument("b", type=Path)
     f.add_argument("--window")
     f.add_argument("--questions", type=int, default=2)
+    f.add_argument("--time-scale", default="1000", help="1: a player's pace, stills included")
+    f.add_argument("--cache-off", action="store_true",
+                   help="B runs with the software frame cache off (KESTRAND_FRAME_CACHE=0)")
     args = parser.parse_args()
     if args.command == "frames":
-        return frames(args.a.resolve(), args.b.resolve(), args.window, args.questions)
+        return frames(args.a.resolve(), args.b.resolve(), args.window, args.questions,
+                      args.time_scale, args.cache_off)
     if args.command == "take":
         take(args.binary.resolve(), args.out.resolve(), args.window, args.renderer)
         return 0
