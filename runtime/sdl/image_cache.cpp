@@ -616,8 +616,9 @@ void ImageCache::endFrame() {
       }
     }
     std::sort(unused.begin(), unused.end());
-    for (const auto& [used, texture] : unused) {
+    for (const auto& oldest : unused) {
       if (static_cast<double>(total) <= budgetBytes) break;
+      SDL_Texture* texture = oldest.second;
       const auto it = std::find_if(byKey_.begin(), byKey_.end(), [&](const auto& entry) {
         return entry.second.image.texture == texture;
       });
