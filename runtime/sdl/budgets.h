@@ -26,7 +26,7 @@ inline constexpr int kCopiesPerPicture = 2;
 // pictures: the current screen's and the coming one's (a backdrop and a portrait or card each,
 // the buttons and icons beside them); past it, those neither shows go, the longest unused first,
 // and are decoded again if they come back.
-inline constexpr double kImageWindows = 5;
+inline constexpr double kImageWindows = 4;
 
 // A copy larger than this many windows is never made (a huge zoom): not worth its memory. The
 // same bound stops fitted art's copy made beside its decoding.

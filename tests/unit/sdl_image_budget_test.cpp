@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "runtime/engine.h"
+#include "runtime/sdl/budgets.h"
 #include "runtime/sdl/platform.h"
 #include "tests/unit/sdl_canvas.h"
 
@@ -68,7 +69,8 @@ TEST_F(SdlImageBudget, AFileAlsoDrawnStretchedKeepsThatPictureBesideTheFittedCop
   EXPECT_EQ(platform->ahead().imageBytes, kFileBytes + 60u * 80 * 4);
 }
 
-// Past five window-sized pictures (the current and the coming screen's), those no frame draws go,
+// Past the budget's window-sized pictures (the current and the coming screen's), those no frame
+// draws go,
 // the longest unused first; the one on show always stays.
 TEST_F(SdlImageBudget, PicturesNoFrameDrawsGoPastTheBudget) {
   for (int i = 0; i < 8; ++i) {
@@ -85,15 +87,17 @@ TEST_F(SdlImageBudget, PicturesNoFrameDrawsGoPastTheBudget) {
     EXPECT_TRUE(platform->captureFrame(engine));
   };
   const std::size_t window = 240 * 320 * 4;  // each picture is the window's size
+  const auto most = static_cast<std::size_t>(rt::sdl::budget::kImageWindows);
+  ASSERT_LT(most, 7u) << "the pictures below must overflow the budget";
   for (int i = 0; i < 8; ++i) {
     show(i);
-    EXPECT_LE(platform->ahead().imageBytes, 5 * window) << "picture " << i;
+    EXPECT_LE(platform->ahead().imageBytes, most * window) << "picture " << i;
   }
-  EXPECT_EQ(platform->ahead().imageBytes, 5 * window) << "the budget is used, not emptied";
+  EXPECT_EQ(platform->ahead().imageBytes, most * window) << "the budget is used, not emptied";
   const auto decoded = platform->ahead().imagesDecoded;
   show(7);
   EXPECT_EQ(platform->ahead().imagesDecoded, decoded) << "the one on show stays";
-  show(4);
+  show(6);
   EXPECT_EQ(platform->ahead().imagesDecoded, decoded) << "recent ones stay";
   show(0);
   EXPECT_EQ(platform->ahead().imagesDecoded, decoded + 1) << "the longest unused went";
