@@ -38,9 +38,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int checkBank(const std::string& file) {
+// A bank is checked by the rules of the language --lang names (English without it).
+const kestrand::BankLanguage& bankRules(const std::string& code) {
+  const kestrand::BankLanguage* rules = kestrand::bankLanguage(code);
+  return rules != nullptr ? *rules : kestrand::englishBank();
+}
+
+int checkBank(const kestrand::CommandLine& line) {
   std::vector<std::string> faults;
-  const bool valid = kestrand::loadBankFile(file, faults).has_value();
+  const std::string code =
+      line.language ? kestrand::chooseLanguage(line.language, {}) : kestrand::kSourceLanguage;
+  const bool valid =
+      kestrand::loadBankFile(*line.checkBankFile, faults, bankRules(code)).has_value();
   for (const std::string& fault : faults) rt::diag(fault);
   return valid ? 0 : 1;
 }
@@ -50,8 +59,9 @@ std::optional<kestrand::QuestionBank> loadBank(const kestrand::CommandLine& line
   std::vector<std::string> faults;
   const std::string_view json =
       language.bankJson.empty() ? kestrand::builtInBankJson() : language.bankJson;
-  auto bank = line.bankFile ? kestrand::loadBankFile(*line.bankFile, faults)
-                            : kestrand::parseBank(json, faults);
+  const kestrand::BankLanguage& rules = bankRules(language.code);
+  auto bank = line.bankFile ? kestrand::loadBankFile(*line.bankFile, faults, rules)
+                            : kestrand::parseBank(json, faults, rules);
   if (!bank) {
     rt::diag("the question bank is invalid:");
     for (const std::string& fault : faults) rt::diag(fault);
@@ -222,7 +232,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    if (line->checkBankFile) return checkBank(*line->checkBankFile);
+    if (line->checkBankFile) return checkBank(*line);
     return play(*line);
   } catch (const std::exception& e) {
     // Nothing should get here; if something does, say what instead of aborting unseen.

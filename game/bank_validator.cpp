@@ -21,7 +21,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr char32_t kTypographicApostrophe = U'\u2019';
 constexpr int kSlots = 4;
 
 // The keys of an entry, in the order the format lists them.
@@ -102,10 +101,10 @@ std::string inQuotes(std::string_view key) {
   return out + "\"";
 }
 
-// Checks one text field: valid UTF-8, one line, no control characters, only ASCII and U+2019,
-// a length in code points within `length`.
+// Checks one text field: valid UTF-8, one line, no control characters, only what the language
+// allows (English: ASCII and U+2019), a length in code points within `length`.
 void checkText(std::string_view text, const std::string& label, Range length, char32_t badByteMark,
-               int n, Faults& faults) {
+               int n, Faults& faults, const BankLanguage& language) {
   bool lineBreak = false;
   std::optional<char32_t> control;
   std::optional<char32_t> foreign;
@@ -120,7 +119,7 @@ void checkText(std::string_view text, const std::string& label, Range length, ch
       lineBreak = true;
     } else if (*c < 0x20 || *c == 0x7f) {
       if (!control) control = *c;
-    } else if (*c > 0x7f && *c != kTypographicApostrophe) {
+    } else if (!language.allows(*c)) {
       if (!foreign) foreign = *c;
     }
   }
@@ -128,8 +127,8 @@ void checkText(std::string_view text, const std::string& label, Range length, ch
   if (control)
     faults.entry(n, label + " contains the control character " + codePointName(*control));
   if (foreign) {
-    faults.entry(n, label + " contains " + codePointName(*foreign) +
-                        ", but only ASCII and U+2019 are allowed");
+    faults.entry(n, label + " contains " + codePointName(*foreign) + ", but only " +
+                        std::string(language.allowed) + " are allowed");
   }
   if (count < length.low || count > length.high) {
     faults.entry(n, label + " has " + std::to_string(count) + " characters, " + rangeText(length));
@@ -158,8 +157,13 @@ std::string portraitFor(int number) {
 // Reads one entry, recording every fault under its position.
 class EntryReader {
  public:
-  EntryReader(const Json& object, int position, char32_t badByteMark, Faults& faults)
-      : object_(object), position_(position), mark_(badByteMark), faults_(faults) {}
+  EntryReader(const Json& object, int position, char32_t badByteMark, Faults& faults,
+              const BankLanguage& language)
+      : object_(object),
+        position_(position),
+        mark_(badByteMark),
+        faults_(faults),
+        language_(language) {}
 
   // The entry's number when it is an integer, for the numbering checks.
   std::optional<int> number() const { return number_; }
@@ -260,7 +264,8 @@ class EntryReader {
       return {};
     }
     const auto& s = value.get_ref<const std::string&>();
-    checkText(s, label, length, mark_, position_, faults_);
+    length.high = length.high * language_.lengthPercent / 100;
+    checkText(s, label, length, mark_, position_, faults_, language_);
     return s;
   }
 
@@ -322,6 +327,7 @@ class EntryReader {
   int position_;
   char32_t mark_;
   Faults& faults_;
+  const BankLanguage& language_;
   std::optional<int> number_;
 };
 
@@ -398,6 +404,11 @@ std::optional<std::string> readWhole(const std::filesystem::path& file, std::str
 }  // namespace
 
 std::optional<QuestionBank> parseBank(std::string_view json, std::vector<std::string>& faults) {
+  return parseBank(json, faults, englishBank());
+}
+
+std::optional<QuestionBank> parseBank(std::string_view json, std::vector<std::string>& faults,
+                                      const BankLanguage& language) {
   Faults found(faults);
   if (json.size() > kMaxBankBytes) {
     found.bank(std::to_string(json.size()) + " bytes, more than " + bankLimit());
@@ -437,7 +448,7 @@ std::optional<QuestionBank> parseBank(std::string_view json, std::vector<std::st
   std::vector<QuestionEntry> entries;
   std::vector<std::optional<int>> numbers;
   for (std::size_t p = 0; p < questions->size(); ++p) {
-    EntryReader reader((*questions)[p], static_cast<int>(p) + 1, repaired->mark, found);
+    EntryReader reader((*questions)[p], static_cast<int>(p) + 1, repaired->mark, found, language);
     QuestionEntry read = reader.read();
     // Only a bank of the right size can be used; the rest is read for its faults alone.
     if (questions->size() == QuestionBank::kSize) entries.push_back(std::move(read));
@@ -445,7 +456,7 @@ std::optional<QuestionBank> parseBank(std::string_view json, std::vector<std::st
   }
   checkNumbering(numbers, found);
   // Only a bank sound in form is read for sense: a broken entry would be judged half-read.
-  if (!found.any()) {
+  if (!found.any() && language.wordChecks) {
     for (const auto& [position, what] : contentFaults(entries)) found.entry(position, what);
   }
   if (found.any()) return std::nullopt;
@@ -453,7 +464,8 @@ std::optional<QuestionBank> parseBank(std::string_view json, std::vector<std::st
 }
 
 std::optional<QuestionBank> loadBankFile(const std::filesystem::path& file,
-                                         std::vector<std::string>& faults) {
+                                         std::vector<std::string>& faults,
+                                         const BankLanguage& language) {
   std::string text;
   if (auto why = readWhole(file, text)) {
     faults.push_back("bank: cannot read " + file.string() + ": " + *why);
@@ -463,7 +475,7 @@ std::optional<QuestionBank> loadBankFile(const std::filesystem::path& file,
     faults.push_back("bank: " + file.string() + " is more than " + bankLimit());
     return std::nullopt;
   }
-  return parseBank(text, faults);
+  return parseBank(text, faults, language);
 }
 
 }  // namespace kestrand

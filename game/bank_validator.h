@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/bank_language.h"
 #include "game/question_bank.h"
 
 namespace kestrand {
@@ -20,9 +21,13 @@ inline constexpr std::size_t kMaxBankBytes = 1024 * 1024;
 // holds it) or "bank: <what>" for the file as a whole; past the first 100, one last line says
 // "... and N more faults".
 std::optional<QuestionBank> parseBank(std::string_view json, std::vector<std::string>& faults);
+// The same for a bank in `language`, by its rules.
+std::optional<QuestionBank> parseBank(std::string_view json, std::vector<std::string>& faults,
+                                      const BankLanguage& language);
 // Reads a file, then parseBank(); an unreadable file is the fault
 // "bank: cannot read <path>: <why>".
 std::optional<QuestionBank> loadBankFile(const std::filesystem::path& file,
-                                         std::vector<std::string>& faults);
+                                         std::vector<std::string>& faults,
+                                         const BankLanguage& language = englishBank());
 
 }  // namespace kestrand

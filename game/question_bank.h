@@ -11,6 +11,8 @@
 
 namespace kestrand {
 
+struct BankLanguage;
+
 struct QuestionEntry {
   int number = 0;
   std::string prompt;
@@ -35,7 +37,8 @@ class QuestionBank {
  private:
   explicit QuestionBank(std::vector<QuestionEntry> entries);
   friend std::optional<QuestionBank> parseBank(std::string_view json,
-                                               std::vector<std::string>& faults);
+                                               std::vector<std::string>& faults,
+                                               const BankLanguage& language);
 
   std::vector<QuestionEntry> entries_;
 };

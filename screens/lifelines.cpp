@@ -3,6 +3,7 @@
 #include <string>
 
 #include "screens/font_names.h"
+#include "screens/looks.h"
 #include "screens/question_layout.h"
 #include "screens/question_screen.h"
 
@@ -120,6 +121,7 @@ void Lifelines::hint() {
   // On a light pill, readable over any part of the portrait.
   text.backdrop = {1, 1, 1, 0.8f};
   text.backdropPadding = 8;
+  looks::fitTranslated(game_, text, game_.w - 40, 60);
   if (question_.wasLost()) question_.reopen();
 }
 

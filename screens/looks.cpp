@@ -21,4 +21,8 @@ void shrinkToFit(const Game& game, rt::Text& text, float width, float height) {
   text.scaleX = text.scaleY = std::max(scale, 0.1f);
 }
 
+void fitTranslated(const Game& game, rt::Text& text, float width, float height) {
+  if (!game.english()) shrinkToFit(game, text, width, height);
+}
+
 }  // namespace kestrand::looks

@@ -23,4 +23,7 @@ void frameCard(rt::RoundRect& card);
 // Scales `text` down, evenly, until its box fits `width` x `height`; never up.
 void shrinkToFit(const Game& game, rt::Text& text, float width, float height);
 
+// The same for a translated text: English keeps the sizes its layout was made for.
+void fitTranslated(const Game& game, rt::Text& text, float width, float height);
+
 }  // namespace kestrand::looks

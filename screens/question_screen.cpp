@@ -51,7 +51,13 @@ rt::Text& addPrompt(const Game& game, rt::Group& view, const QuestionEntry& entr
   question.inset = kPromptMargin;
   // NOTE: texts are placed by their centre, so a long question is kept clear of the corner
   // label by its measured height.
-  question.y = layout::questionY(game.h, game.measure(question).height);
+  // Translations run longer: fitted so that, placed as questionY() places it, it ends above the
+  // hint's pill and the first answer.
+  const float bottom = std::min(game.h / 4 + static_cast<float>(entry.hintOffsetY) - 40,
+                                layout::answerY(game.h, 1) - layout::kAnswerHeight / 2 - 10);
+  const float room = std::min(2 * (bottom - layout::questionY(game.h, 0)), bottom - 50);
+  looks::fitTranslated(game, question, game.w, room);
+  question.y = layout::questionY(game.h, game.measure(question).height * question.scaleY);
   return question;
 }
 
@@ -78,6 +84,7 @@ AnswerLooks addAnswer(const Game& game, rt::Group& view, const QuestionEntry& en
                              static_cast<float>(entry.answerFontSizes[i]), game.w / 2, y);
   label.color = kRed;
   looks::outlineLabel(label);
+  looks::fitTranslated(game, label, layout::kAnswerWidth - 40, layout::kAnswerHeight - 10);
   return {button, mark, label};
 }
 

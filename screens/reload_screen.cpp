@@ -29,8 +29,10 @@ class ReloadScreen final : public GameScreen {
     auto& card = view().addRoundRect(w / 2, h / 2 - 32, 500, 100, 35, {0, 0, 0, 1});
     card.alpha = 0.5f;
     looks::frameCard(card);
-    view().addText(game_.tr("Loading..."), fonts::kChalkduster, 70, w / 2, h / 2 - 35).color = {
-        1, 1, 1, 1};
+    auto& loading =
+        view().addText(game_.tr("Loading..."), fonts::kChalkduster, 70, w / 2, h / 2 - 35);
+    loading.color = {1, 1, 1, 1};
+    looks::fitTranslated(game_, loading, 500 - 40, 100 - 10);
   }
 
   void willEnter() override {

@@ -42,9 +42,14 @@ float messageY(const Game& game) {
   return game.h * 0.27f;
 }
 
+// The largest a translated cheer is drawn, before it is fitted to the panel.
+constexpr float kTranslatedCheerSize = 75;
+
 rt::Text& addCheer(const Game& game, rt::Group& visit, const Cheer& cheer) {
-  auto& text = visit.addText(game.tr(cheer.phrase), fonts::kChalkduster, cheer.size, game.w / 2,
-                             messageY(game));
+  // The table's sizes fit each English phrase; a translation is sized by measuring it alone.
+  const float size = game.english() ? cheer.size : kTranslatedCheerSize;
+  auto& text =
+      visit.addText(game.tr(cheer.phrase), fonts::kChalkduster, size, game.w / 2, messageY(game));
   text.color = kWhite;
   // The widest cheers are shrunk to the panel, inside its margins.
   looks::shrinkToFit(game, text, game.w - 100 - 2 * kPanelMargin, text.size * 2);
@@ -59,6 +64,7 @@ rt::Text& addScore(const Game& game, rt::Group& visit, int correct) {
   auto& score = visit.addText(rt::withNumber(game.tr(rt::N_("%d /50 Correct")), correct),
                               fonts::kArial, 65, game.w / 2, game.h * 0.46f);
   score.color = kWhite;
+  looks::fitTranslated(game, score, game.w - 100 - 2 * kPanelMargin, 100);
   return score;
 }
 
@@ -139,6 +145,8 @@ class ResultsScreen final : public GameScreen {
     text.wrapWidth = 650;
     text.align = rt::TextAlign::Center;
     text.color = kWhite;
+    looks::fitTranslated(game_, text, game_.w - 100 - 2 * kPanelMargin,
+                         game_.h * 0.46f - messageY(game_) - 60);
   }
 
   // The following question, or after the last one the final score.

@@ -48,6 +48,7 @@ class PromptPanel final : public Panel {
     auto& text = addText(game_.tr(label), fonts::kMarkerFelt, 75, game_.w / 2, y);
     text.color = labelColor;
     looks::outlineLabel(text);
+    looks::fitTranslated(game_, text, kButtonWidth - 30, kButtonHeight - 10);
   }
 
   void startAgain() {

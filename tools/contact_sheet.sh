@@ -3,8 +3,9 @@
 # --drive with "screenshot FILE"), at three window sizes side by side, so a reviewer sees it all
 # at a glance.
 #
-# usage: tools/contact_sheet.sh [--readme] [BINARY] [OUT_DIR]
+# usage: tools/contact_sheet.sh [--readme] [--lang=CODE] [BINARY] [OUT_DIR]
 #   --readme  also refresh the README's four screenshots in docs/images (540x960)
+#   --lang=CODE  the game in that language (at the phone sizes 800x1200, 1080x1920, 1440x2560)
 #   BINARY    the built game (default build/kestrand, then build-dev/kestrand)
 #   OUT_DIR   where the shots and sheet.png go (default /tmp/kestrand-contact-sheet)
 # Needs ImageMagick's montage (Debian: imagemagick) and, for --readme, pngquant.
@@ -15,6 +16,11 @@ root="$(cd "$here/.." && pwd)"
 readme=false
 if [[ ${1:-} == --readme ]]; then
   readme=true
+  shift
+fi
+language=()
+if [[ ${1:-} == --lang=* ]]; then
+  language=("$1")
   shift
 fi
 binary="${1:-}"
@@ -32,6 +38,10 @@ mkdir -p "$out"
 # sheet, as its shots are wide.
 sizes=(800x1200 1080x1920 720x1600)
 landscape=1920x1080
+if [[ ${#language[@]} -gt 0 ]]; then
+  sizes=(800x1200 1080x1920 1440x2560)
+  landscape=""
+fi
 
 # Answer slots of question 1 and 50, read from the bank so the script follows it.
 slots() {
@@ -81,7 +91,7 @@ EOF
 goto ques11
 tap remove
 screenshot $dir/prompt.png
-tap text:Cancel
+tap cancel
 screenshot $dir/spent.png
 goto ques50
 tap answer$right50
@@ -99,12 +109,12 @@ shoot() {
   local size="$1" dir="$out/$1"
   mkdir -p "$dir"
   script "$dir" > "$dir/script.txt"
-  "$binary" --headless --window "$size" --seed 7 --time-scale 0 --data-dir "$dir/data" \
+  "$binary" --headless --window "$size" --seed 7 --time-scale 0 --data-dir "$dir/data" "${language[@]}" \
     --drive "$dir/script.txt" >/dev/null 2>"$dir/stderr.txt" ||
     { cat "$dir/stderr.txt" >&2; echo "kestrand: contact sheet: the run at $size failed" >&2; exit 1; }
 }
 
-for size in "${sizes[@]}" "$landscape"; do shoot "$size"; done
+for size in "${sizes[@]}" ${landscape:+"$landscape"}; do shoot "$size"; done
 
 if $readme; then
   # A question with its hint shown and the right answer held down, a cheer, the final score.
@@ -143,6 +153,10 @@ for state in "${states[@]}"; do
 done
 montage "${tiles[@]}" -tile "${#sizes[@]}x" -geometry x600+8+8 -background '#222' \
   "$out/sheet.png"
+if [[ -z $landscape ]]; then
+  echo "kestrand: contact sheet: $out/sheet.png" >&2
+  exit 0
+fi
 wide=()
 for state in "${states[@]}"; do wide+=("$out/$landscape/$state.png"); done
 montage "${wide[@]}" -tile 3x -geometry x400+8+8 -background '#222' "$out/sheet-landscape.png"

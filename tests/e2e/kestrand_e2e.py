@@ -5,6 +5,7 @@ Each test script is run by CTest as: python3 test_x.py <path to kestrand> <sourc
 import atexit
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -113,6 +114,33 @@ def bank():
     """The committed question bank, as parsed JSON entries."""
     with open(Path(SOURCE_DIR) / "data" / "questions.json", encoding="utf-8") as f:
         return json.load(f)["questions"]
+
+
+def po_entries(path):
+    """{source: translation} of a .po or .pot file (the header left out)."""
+    entries, key, field = {}, None, None
+    current = {}
+
+    def flush():
+        if current.get("msgid"):
+            entries[current["msgid"]] = current.get("msgstr", "")
+        current.clear()
+
+    for line in Path(path).read_text(encoding="utf-8").splitlines() + [""]:
+        m = re.match(r'^(msgid|msgstr|msgctxt)\s+"(.*)"$', line)
+        if m:
+            if m.group(1) in ("msgid", "msgctxt") and "msgstr" in current:
+                flush()
+            field = m.group(1)
+            current[field] = m.group(2)
+        elif line.startswith('"') and field:
+            current[field] += line[1:-1]
+        elif not line.strip():
+            if "msgstr" in current:
+                flush()
+            field = None
+    unescape = lambda s: s.replace('\\n', '\n').replace('\\"', '"').replace('\\\\', '\\')
+    return {unescape(k): unescape(v) for k, v in entries.items()}
 
 
 def main():

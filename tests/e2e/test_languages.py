@@ -8,37 +8,10 @@ import unittest
 from pathlib import Path
 
 import kestrand_e2e as e2e
-from kestrand_e2e import run_game
+from kestrand_e2e import po_entries, run_game
 from test_layout_fit import states, visible_nodes
 
 LANGUAGES = ["de", "fr", "ru"]
-
-
-def po_entries(path):
-    """{source: translation} of a .po or .pot file (the header left out)."""
-    entries, key, field = {}, None, None
-    current = {}
-
-    def flush():
-        if current.get("msgid"):
-            entries[current["msgid"]] = current.get("msgstr", "")
-        current.clear()
-
-    for line in Path(path).read_text(encoding="utf-8").splitlines() + [""]:
-        m = re.match(r'^(msgid|msgstr|msgctxt)\s+"(.*)"$', line)
-        if m:
-            if m.group(1) in ("msgid", "msgctxt") and "msgstr" in current:
-                flush()
-            field = m.group(1)
-            current[field] = m.group(2)
-        elif line.startswith('"') and field:
-            current[field] += line[1:-1]
-        elif not line.strip():
-            if "msgstr" in current:
-                flush()
-            field = None
-    unescape = lambda s: s.replace('\\n', '\n').replace('\\"', '"').replace('\\\\', '\\')
-    return {unescape(k): unescape(v) for k, v in entries.items()}
 
 
 def pattern(source):

@@ -179,25 +179,43 @@ def states():
     return names, lines
 
 
+# The phone sizes every language is looked at in.
+LANGUAGE_SIZES = ["800x1200", "1080x1920", "1440x2560"]
+LANGUAGES = ["de", "fr", "ru"]
+
+
 class LayoutFits(unittest.TestCase):
+    def check(self, size, names, lines, args=(), cheers_wanted=None, bank=None):
+        run = run_game(lines, args=["--window", size, *args])
+        self.assertEqual(run.returncode, 0, "\n".join(run.stderr[-5:]))
+        faults, cheers = [], set()
+        bank = bank or e2e.bank()
+        for name in names:
+            dump = run.dump(f"{name}.json")
+            faults += [f"{size} {name}: {p}" for p in problems(dump)]
+            if name.startswith("q") and name.endswith("-hint"):
+                entry = bank[int(name[1:-len("-hint")]) - 1]
+                faults += [f"{size} {name}: {p}" for p in hint_faults(dump, entry)]
+            cheers |= {n["text"] for n, _ in visible_nodes(dump) if n["name"] == "cheerText"}
+        self.assertEqual(faults, [], "\n" + "\n".join(faults[:80]))
+        self.assertEqual((cheers_wanted or all_cheers()) - cheers, set(), "cheers never drawn")
+
+    def test_every_language_fits_at_phone_sizes(self):
+        names, lines = states()
+        for lang in LANGUAGES:
+            words = e2e.po_entries(Path(e2e.SOURCE_DIR) / "po" / f"{lang}.po")
+            wanted = {words[c] for c in all_cheers()}
+            path = Path(e2e.SOURCE_DIR) / "data" / lang / "questions.json"
+            bank = json.loads(path.read_text(encoding="utf-8"))["questions"]
+            for size in LANGUAGE_SIZES:
+                with self.subTest(lang=lang, size=size):
+                    self.check(size, names, lines, [f"--lang={lang}"], wanted, bank)
+
     def test_nothing_collides_or_overflows_on_any_screen_shape(self):
         names, lines = states()
         for size in SIZES:
             with self.subTest(size):
-                run = run_game(lines, args=["--window", size])
-                self.assertEqual(run.returncode, 0, "\n".join(run.stderr[-5:]))
-                faults, cheers = [], set()
-                bank = e2e.bank()
-                for name in names:
-                    dump = run.dump(f"{name}.json")
-                    faults += [f"{size} {name}: {p}" for p in problems(dump)]
-                    if name.startswith("q") and name.endswith("-hint"):
-                        entry = bank[int(name[1:-len("-hint")]) - 1]
-                        faults += [f"{size} {name}: {p}" for p in hint_faults(dump, entry)]
-                    cheers |= {n["text"] for n, _ in visible_nodes(dump) if n["name"] == "cheerText"}
-                self.assertEqual(faults, [], "\n" + "\n".join(faults[:80]))
-                self.assertEqual(all_cheers() - cheers, set(), "cheers never drawn")
-
+                self.check(size, names, lines)
 
 if __name__ == "__main__":
     e2e.main()

@@ -89,7 +89,8 @@ TEST(GlyphCoverage, EveryTextOfEveryLanguageFindsAFaceThatShowsIt) {
       for (const auto& quip : kestrand::kQuips) texts.emplace_back(language.words(quip));
       std::vector<std::string> faults;
       if (!language.bankJson.empty()) {
-        auto bank = kestrand::parseBank(language.bankJson, faults);
+        auto bank =
+            kestrand::parseBank(language.bankJson, faults, *kestrand::bankLanguage(data.code));
         ASSERT_TRUE(bank.has_value()) << data.code;
         for (int n = 1; n <= kestrand::QuestionBank::kSize; ++n) {
           const auto& entry = bank->entry(n);
