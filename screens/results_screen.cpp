@@ -109,12 +109,17 @@ class ResultsScreen final : public GameScreen {
                        nextRef->enabled = false;
                        goOn();
                      }});
-    game_.engine.scheduler().moveTo(next, w / 2, next.y, 1000, [nextRef] {
-      if (nextRef) nextRef->enabled = true;
-    });
-    if (rt::Text* word = wordOnButton(game_, visit, next, kNextWord)) {
-      game_.engine.scheduler().moveTo(*word, w / 2 + (word->x - next.x), word->y, 1000, nullptr);
+    // The word on Next (other languages) slides with it and, when its slide is cut short,
+    // stops where the button does.
+    rt::Ref<rt::Text> word;
+    if (rt::Text* label = wordOnButton(game_, visit, next, kNextWord)) {
+      word = rt::Ref<rt::Text>(*label);
+      game_.engine.scheduler().moveTo(*label, w / 2 + (label->x - next.x), label->y, 1000);
     }
+    game_.engine.scheduler().moveTo(next, w / 2, next.y, 1000, [this, nextRef, word] {
+      if (nextRef) nextRef->enabled = true;
+      if (word) game_.engine.scheduler().finish(*word, [](const auto& action) { action(); });
+    });
   }
 
   void exit() override {
