@@ -84,7 +84,10 @@ AnswerLooks addAnswer(const Game& game, rt::Group& view, const QuestionEntry& en
                              static_cast<float>(entry.answerFontSizes[i]), game.w / 2, y);
   label.color = kRed;
   looks::outlineLabel(label);
-  looks::fitTranslated(game, label, layout::kAnswerWidth - 40, layout::kAnswerHeight - 10);
+  // Centred, so clear of the mark on the left only when clear of as much on the right.
+  const float markRoom = kMarkInset + kMarkSize + 4;
+  looks::fitTranslated(game, label, layout::kAnswerWidth - 2 * markRoom,
+                       layout::kAnswerHeight - 10);
   return {button, mark, label};
 }
 
