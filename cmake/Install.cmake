@@ -8,6 +8,28 @@ configure_file(${_kestrand_packaging}/${KESTRAND_APP_ID}.metainfo.xml.in
                ${_kestrand_generated}/${KESTRAND_APP_ID}.metainfo.xml @ONLY)
 configure_file(${_kestrand_packaging}/kestrand.6.in ${_kestrand_generated}/kestrand.6 @ONLY)
 
+# The menu entry and the metainfo carry the catalogues' translations (po/LINGUAS), merged by
+# gettext's msgfmt; without it they install in English alone.
+find_program(KESTRAND_MSGFMT msgfmt)
+set(_kestrand_desktop ${_kestrand_generated}/${KESTRAND_APP_ID}.desktop)
+set(_kestrand_metainfo ${_kestrand_generated}/${KESTRAND_APP_ID}.metainfo.xml)
+if(KESTRAND_MSGFMT)
+  execute_process(COMMAND ${KESTRAND_MSGFMT} --desktop
+                          --template=${_kestrand_packaging}/${KESTRAND_APP_ID}.desktop
+                          -d ${CMAKE_SOURCE_DIR}/po -o ${_kestrand_desktop}
+                  COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${KESTRAND_MSGFMT} --xml --template=${_kestrand_metainfo}
+                          -d ${CMAKE_SOURCE_DIR}/po -o ${_kestrand_metainfo}.translated
+                  COMMAND_ERROR_IS_FATAL ANY)
+  file(RENAME ${_kestrand_metainfo}.translated ${_kestrand_metainfo})
+  file(GLOB _kestrand_catalogues ${CMAKE_SOURCE_DIR}/po/*.po)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_kestrand_catalogues}
+                                                                 ${CMAKE_SOURCE_DIR}/po/LINGUAS)
+else()
+  message(WARNING "msgfmt (gettext) not found: the menu entry and metainfo stay English")
+  configure_file(${_kestrand_packaging}/${KESTRAND_APP_ID}.desktop ${_kestrand_desktop} COPYONLY)
+endif()
+
 # Manual pages and the changelog ship compressed, without a time stamp so builds repeat.
 find_program(KESTRAND_GZIP gzip REQUIRED)
 foreach(_file ${_kestrand_generated}/kestrand.6 ${_kestrand_packaging}/changelog)
@@ -19,8 +41,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_kestrand_packa
 
 install(TARGETS kestrand RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY assets/ DESTINATION ${KESTRAND_ASSETS_DESTINATION} PATTERN "src" EXCLUDE)
-install(FILES ${_kestrand_packaging}/${KESTRAND_APP_ID}.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${_kestrand_desktop} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(_size 16 24 32 48 64 128 192 256 512)
   install(FILES ${_kestrand_packaging}/icons/icon-${_size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps
@@ -29,8 +50,7 @@ endforeach()
 install(FILES ${_kestrand_packaging}/icons/icon.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME ${KESTRAND_APP_ID}.svg)
-install(FILES ${_kestrand_generated}/${KESTRAND_APP_ID}.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${_kestrand_metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${_kestrand_generated}/kestrand.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES LICENSE README.md docs/CREDITS.md ${_kestrand_packaging}/copyright
               ${_kestrand_generated}/changelog.gz

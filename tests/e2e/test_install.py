@@ -102,6 +102,17 @@ class Installed(unittest.TestCase):
                      "Name=Kestrand Trivia"):
             self.assertIn(line, lines)
 
+    @unittest.skipUnless(shutil.which("msgfmt"), "gettext missing")
+    def test_the_menu_entry_and_metainfo_speak_every_shipped_language(self):
+        entry = (self.prefix / "share" / "applications" / f"{APP_ID}.desktop").read_text(encoding="utf-8")
+        metainfo = (self.prefix / "share" / "metainfo" / f"{APP_ID}.metainfo.xml").read_text(encoding="utf-8")
+        for line in ("GenericName[de]=Quizspiel", "GenericName[fr]=Jeu de quiz",
+                     "GenericName[ru]=Викторина"):
+            self.assertIn(line, entry.splitlines())
+        for lang in ("de", "fr", "ru"):
+            # The summary, every paragraph and item, keywords and captions: 16 texts each.
+            self.assertEqual(metainfo.count(f'xml:lang="{lang}"'), 16, lang)
+
     @unittest.skipUnless(shutil.which("appstreamcli"), "appstream missing")
     def test_the_metainfo_validates_with_captions_rating_and_controls(self):
         metainfo = self.prefix / "share" / "metainfo" / f"{APP_ID}.metainfo.xml"
