@@ -54,7 +54,18 @@ sanitized() {
   export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   build build-asan -DCMAKE_BUILD_TYPE=Debug -DKESTRAND_SANITIZE=address,undefined
-  run build-asan
+  # NOTE: Mesa unloads its GL driver before LeakSanitizer looks, so what the driver keeps for
+  # the process shows as a leak from an unknown module that no suppression can name. Loaded
+  # up front, the driver and its loaders stay in place and their memory stays reachable.
+  local gl_driver
+  gl_driver="$(ls /usr/lib/*/dri/swrast_dri.so /usr/lib/*/libEGL_mesa.so.0 \
+    /usr/lib/*/libGLX_mesa.so.0 2>/dev/null | paste -sd: || true)"
+  if [ -n "$gl_driver" ]; then
+    LD_PRELOAD="$gl_driver${LD_PRELOAD:+:$LD_PRELOAD}" \
+      ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0" run build-asan "$@"
+  else
+    run build-asan "$@"
+  fi
 }
 
 fuzz() {
