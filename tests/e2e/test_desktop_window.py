@@ -224,22 +224,30 @@ class DesktopWindow(unittest.TestCase):
             with self.subTest(key=key):
                 shot = self.work / "full.png"
                 shot.unlink(missing_ok=True)
-                game = self.start(["wait 500", f"key {key}", "screenshot full.png", "wait 2500"],
+                game = self.start(["wait 500", f"key {key}", "screenshot full.png", "wait 4000"],
                                   args=("--windowed",))
                 x = xlib()
                 display = x.XOpenDisplay(self.display.encode())
                 window, _ = self.find_window(x, display, game)
-                deadline = time.monotonic() + 20
-                while not shot.exists() and time.monotonic() < deadline:
-                    time.sleep(0.05)
-                time.sleep(0.3)
-                # The screenshot right after the key: the new picture at the screen's size.
-                width, height, rows = e2e.png_pixels(shot)
+                # The screenshot right after the key: the new picture at the screen's size (read
+                # once the game has written it whole).
+                deadline, picture = time.monotonic() + 30, None
+                while picture is None and time.monotonic() < deadline:
+                    try:
+                        picture = e2e.png_pixels(shot)
+                    except Exception:  # not there, or not whole yet
+                        time.sleep(0.05)
+                self.assertIsNotNone(picture, "no screenshot")
+                width, height, rows = picture
                 self.assertEqual((width, height), (1280, 1024))
                 self.assertNotEqual(rows[512][640], (0, 0, 0), "the content, in the middle")
                 self.assertEqual(rows[512][20], (0, 0, 0), "the letterbox's bar")
                 # What the X server shows: the window covers the screen, drawn.
                 self.assertEqual(window_size(x, display, window), (1280, 1024))
+                deadline = time.monotonic() + 10  # a frame drawn on a busy machine
+                while window_pixel(x, display, window, 640, 512) == (0, 0, 0) and \
+                        time.monotonic() < deadline:
+                    time.sleep(0.05)
                 self.assertNotEqual(window_pixel(x, display, window, 640, 512), (0, 0, 0))
                 self.assertEqual(window_pixel(x, display, window, 20, 512), (0, 0, 0))
                 x.XCloseDisplay(display)
