@@ -1,5 +1,6 @@
 # Installation in the GNU layout: the binary, its assets, the desktop integration (menu entry,
-# icons, AppStream metainfo), the manual page and the documents; then the .deb (Package.cmake).
+# icons, AppStream metainfo), the manual page and the documents. The .deb is built from debian/
+# by dpkg-buildpackage, which uses these rules.
 # The names and places set in ProgramIdentity.cmake: KESTRAND_APP_ID, KESTRAND_HOMEPAGE_URL,
 # KESTRAND_ASSETS_DESTINATION, KESTRAND_DOC_DESTINATION.
 set(_kestrand_packaging ${CMAKE_SOURCE_DIR}/packaging)
@@ -30,14 +31,20 @@ else()
   configure_file(${_kestrand_packaging}/${KESTRAND_APP_ID}.desktop ${_kestrand_desktop} COPYONLY)
 endif()
 
+# The copyright and changelog are Debian's own files: a Debian build installs them its own way,
+# and there the licence is in the copyright file.
+option(KESTRAND_INSTALL_DEBIAN_DOCS
+       "Install the licence, debian/copyright and debian/changelog with the documents" ON)
+set(_kestrand_debian ${CMAKE_SOURCE_DIR}/debian)
+
 # Manual pages and the changelog ship compressed, without a time stamp so builds repeat.
 find_program(KESTRAND_GZIP gzip REQUIRED)
-foreach(_file ${_kestrand_generated}/kestrand.6 ${_kestrand_packaging}/changelog)
+foreach(_file ${_kestrand_generated}/kestrand.6 ${_kestrand_debian}/changelog)
   get_filename_component(_name ${_file} NAME)
   execute_process(COMMAND ${KESTRAND_GZIP} -9 -n -c ${_file}
                   OUTPUT_FILE ${_kestrand_generated}/${_name}.gz COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_kestrand_packaging}/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_kestrand_debian}/changelog)
 
 install(TARGETS kestrand RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY assets/ DESTINATION ${KESTRAND_ASSETS_DESTINATION} PATTERN "src" EXCLUDE)
@@ -52,9 +59,9 @@ install(FILES ${_kestrand_packaging}/icons/icon.svg
         RENAME ${KESTRAND_APP_ID}.svg)
 install(FILES ${_kestrand_metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${_kestrand_generated}/kestrand.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES LICENSE README.md docs/CREDITS.md ${_kestrand_packaging}/copyright
-              ${_kestrand_generated}/changelog.gz
-        DESTINATION ${KESTRAND_DOC_DESTINATION})
+install(FILES README.md docs/CREDITS.md DESTINATION ${KESTRAND_DOC_DESTINATION})
 install(FILES data/CANON.md DESTINATION ${KESTRAND_DOC_DESTINATION} RENAME biography.md)
-
-include(${CMAKE_CURRENT_LIST_DIR}/Package.cmake)
+if(KESTRAND_INSTALL_DEBIAN_DOCS)
+  install(FILES LICENSE ${_kestrand_debian}/copyright ${_kestrand_generated}/changelog.gz
+          DESTINATION ${KESTRAND_DOC_DESTINATION})
+endif()

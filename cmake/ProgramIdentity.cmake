@@ -10,6 +10,16 @@ if(NOT KESTRAND_HOMEPAGE_URL MATCHES "^https://[A-Za-z0-9.-]+(:[0-9]+)?(/[A-Za-z
   message(FATAL_ERROR "KESTRAND_HOMEPAGE_URL must be an https URL without query or fragment")
 endif()
 string(REGEX REPLACE "/+$" "" KESTRAND_HOMEPAGE_URL "${KESTRAND_HOMEPAGE_URL}")
+# Where players report a fault and where the source is, for the metainfo.
+set(KESTRAND_BUGTRACKER_URL "${KESTRAND_HOMEPAGE_URL}/issues" CACHE STRING
+    "Where players report faults (https)")
+set(KESTRAND_SOURCE_URL "${KESTRAND_HOMEPAGE_URL}/source" CACHE STRING
+    "Where the game's source can be browsed (https)")
+foreach(_url KESTRAND_BUGTRACKER_URL KESTRAND_SOURCE_URL)
+  if(NOT ${_url} MATCHES "^https://[A-Za-z0-9.-]+(:[0-9]+)?(/[A-Za-z0-9._~/-]*)?$")
+    message(FATAL_ERROR "${_url} must be an https URL without query or fragment")
+  endif()
+endforeach()
 
 set(KESTRAND_ASSETS_DESTINATION ${CMAKE_INSTALL_DATADIR}/kestrand/assets)
 set(KESTRAND_DOC_DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestrand)

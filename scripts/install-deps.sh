@@ -9,7 +9,7 @@ packages=(
   fonts-comic-neue fonts-humor-sans fonts-liberation2 fonts-dejavu-core
   xvfb xauth sox libsox-fmt-mp3
   emscripten dpkg-dev chromium
-  desktop-file-utils appstream lintian gettext
+  desktop-file-utils appstream lintian gettext debhelper
   clang clang-tidy libclang-rt-14-dev
 )
 # The browser tests' packages come through npm: Debian's, where the machine has none of its own.

@@ -3,11 +3,13 @@
 #
 #   scripts/test.sh [all]             what CI runs: formatting, lint, the normal build's unit and
 #                                     end-to-end tests, the same under ASan + UBSan, 20 s of
-#                                     fuzzing on each parser, the browser build and its tests
+#                                     fuzzing on each parser, the Debian packages and lintian,
+#                                     the browser build and its tests
 #   scripts/test.sh unit [CTEST ARG...]   the unit tests of the normal build (-R PATTERN: some)
 #   scripts/test.sh e2e [CTEST ARG...]    the end-to-end tests of the real binary
 #   scripts/test.sh web               the browser build and its tests in headless Chromium
 #   scripts/test.sh fuzz [SECONDS]    libFuzzer on each parser (20 s each by default)
+#   scripts/test.sh deb               the Debian source and binary packages, lintian --pedantic
 #   scripts/test.sh lint [all]        clang-tidy on the files changed from main, or on all
 #
 # `all` lints the changed files only, unless KESTRAND_LINT=all (CI) asks for every file.
@@ -16,9 +18,9 @@ cd "$(dirname "$0")/.."
 mode="${1:-all}"
 [ $# -gt 0 ] && shift
 case "$mode" in
-  all | unit | e2e | web | fuzz | lint) ;;
+  all | unit | e2e | web | fuzz | lint | deb) ;;
   *)
-    echo "usage: scripts/test.sh [all|unit|e2e|web|fuzz|lint] [ARG...]" >&2
+    echo "usage: scripts/test.sh [all|unit|e2e|web|fuzz|lint|deb] [ARG...]" >&2
     exit 2
     ;;
 esac
@@ -78,6 +80,11 @@ web() {
   scripts/web-test.sh build-test/kestrand
 }
 
+deb() {
+  echo "== Debian source and binary packages (dpkg-buildpackage, lintian --pedantic)" >&2
+  scripts/deb-test.sh
+}
+
 lint() {
   echo "== lint (clang-tidy)" >&2
   scripts/lint.sh build-test "$@"
@@ -93,6 +100,7 @@ case "$mode" in
     web
     ;;
   fuzz) fuzz "$@" ;;
+  deb) deb ;;
   lint)
     normal_build
     lint "$@"
@@ -105,6 +113,7 @@ case "$mode" in
     run build-test
     sanitized
     fuzz
+    deb
     web
     ;;
 esac

@@ -39,7 +39,7 @@ class CommandLine(unittest.TestCase):
     def test_version_is_printed_on_standard_output(self):
         done = run_binary("--version")
         self.assertEqual((done.returncode, done.stdout, done.stderr),
-                         (0, "Kestrand Trivia 1.0\n", ""))
+                         (0, "Kestrand Trivia 1.1\n", ""))
 
     def test_help_explains_every_option_on_standard_output(self):
         for flag in ("--help", "-h"):

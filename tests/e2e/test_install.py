@@ -1,5 +1,6 @@
 """The installed game: `cmake --install` lays out every file, the installed binary plays from
-anywhere, the desktop files validate and `cpack -G DEB` makes a package lintian accepts."""
+anywhere, and the desktop files validate. The Debian package is built and checked by
+scripts/deb-test.sh."""
 import gzip
 import json
 import os
@@ -122,8 +123,18 @@ class Installed(unittest.TestCase):
         self.assertEqual(text.count("<caption>"), len(re.findall(r"<screenshot[ >]", text)))
         self.assertGreaterEqual(text.count("<caption>"), 1)
         self.assertIn('<content_rating type="oars-1.1">', text)
-        for control in ("pointing", "touch", "keyboard"):
+        for control in ("pointing", "touch", "keyboard", "gamepad"):
             self.assertIn(f"<control>{control}</control>", text)
+        for kind in ("homepage", "bugtracker", "vcs-browser"):
+            self.assertRegex(text, f'<url type="{kind}">https://[^<]+</url>')
+        self.assertNotIn("developer_name", text)
+        self.assertRegex(text, r'<developer id="[a-z.]+">\s*<name>Fernwick Games</name>')
+        # The newest release is this version, as the program and the Debian changelog say.
+        newest = re.search(r'<release version="([^"]+)" date="(\d{4}-\d\d-\d\d)"', text)
+        version = run([str(self.prefix / "bin" / "kestrand"), "--version"]).stdout.split()[-1]
+        changelog = (Path(e2e.SOURCE_DIR) / "debian" / "changelog").read_text()
+        self.assertEqual(newest.group(1), version)
+        self.assertTrue(changelog.startswith(f"kestrand ({version}) "), changelog[:40])
         for shot in ("title", "question", "results", "final-score"):
             self.assertTrue((Path(e2e.SOURCE_DIR) / "docs" / "images" / f"{shot}.png").is_file())
             self.assertIn(f"/screenshots/{shot}.png</image>", text)
@@ -137,10 +148,10 @@ class Installed(unittest.TestCase):
 
 class InstallDirectories(unittest.TestCase):
     def test_the_binary_goes_where_cmake_install_bindir_says_and_still_finds_its_assets(self):
-        cases = [("bin", "../share/kestrand/assets", "misc"),
-                 ("games", "../share/kestrand/assets", "games"),
-                 ("lib/kestrand/bin", "../../../share/kestrand/assets", "misc")]
-        for bindir, assets_from_bin, section in cases:
+        cases = [("bin", "../share/kestrand/assets"),
+                 ("games", "../share/kestrand/assets"),
+                 ("lib/kestrand/bin", "../../../share/kestrand/assets")]
+        for bindir, assets_from_bin in cases:
             build = Path(tempfile.mkdtemp(prefix="kestrand-bindir-"))
             done = run(["cmake", "-S", e2e.SOURCE_DIR, "-B", str(build), "-DBUILD_TESTING=OFF",
                         f"-DCMAKE_INSTALL_BINDIR={bindir}", "-DCMAKE_INSTALL_PREFIX=/usr"])
@@ -150,50 +161,6 @@ class InstallDirectories(unittest.TestCase):
             commands = json.loads((build / "compile_commands.json").read_text())
             main = next(c["command"] for c in commands if c["file"].endswith("app/main.cpp"))
             self.assertIn(f'KESTRAND_ASSETS_FROM_BINARY=\\"{assets_from_bin}\\"', main, bindir)
-            self.assertIn(f'set(CPACK_DEBIAN_PACKAGE_SECTION "{section}")',
-                          (build / "CPackConfig.cmake").read_text(), bindir)
-
-
-@unittest.skipUnless(shutil.which("cpack") and shutil.which("dpkg-deb"), "cpack or dpkg missing")
-class DebianPackage(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.out = Path(tempfile.mkdtemp(prefix="kestrand-deb-"))
-        done = run(["cpack", "-G", "DEB", "--config", str(build_dir() / "CPackConfig.cmake"),
-                    "-B", str(cls.out)])
-        assert done.returncode == 0, done.stdout + done.stderr
-        debs = list(cls.out.glob("kestrand_*.deb"))
-        assert len(debs) == 1, debs
-        cls.deb = debs[0]
-
-    def field(self, name):
-        return run(["dpkg-deb", "-f", str(self.deb), name]).stdout.strip()
-
-    def test_it_depends_on_the_libraries_and_the_three_fonts(self):
-        depends = [d.strip().split(" ")[0] for d in self.field("Depends").split(",")]
-        for package in ("fonts-comic-neue", "fonts-humor-sans", "fonts-liberation2",
-                        "libsdl2-2.0-0", "libsdl2-image-2.0-0", "libsdl2-ttf-2.0-0",
-                        "libsdl2-mixer-2.0-0", "libfontconfig1", "libc6"):
-            self.assertIn(package, depends)
-        self.assertEqual(self.field("Package"), "kestrand")
-
-    def test_it_unpacks_to_usr_and_plays_from_there(self):
-        root = self.out / "root"
-        done = run(["dpkg-deb", "-x", str(self.deb), str(root)])
-        self.assertEqual(done.returncode, 0, done.stderr)
-        for path in ("usr/bin/kestrand", f"usr/share/applications/{APP_ID}.desktop",
-                     "usr/share/doc/kestrand/copyright", "usr/share/kestrand/assets/startPage.png"):
-            self.assertTrue((root / path).is_file(), path)
-        played, _ = play_question_one(root / "usr" / "bin" / "kestrand")
-        self.assertEqual(played.returncode, 0, played.stderr)
-        self.assertNotIn("missing", played.stderr)
-
-    @unittest.skipUnless(shutil.which("lintian"), "lintian missing")
-    def test_lintian_finds_no_error_nor_warning(self):
-        done = run(["lintian", "--tag-display-limit", "0", str(self.deb)])
-        problems = [line for line in done.stdout.splitlines() if line[:2] in ("E:", "W:")]
-        self.assertEqual(problems, [])
-        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
 
 
 if __name__ == "__main__":
