@@ -111,8 +111,9 @@ class Installed(unittest.TestCase):
                      "GenericName[ru]=Викторина"):
             self.assertIn(line, entry.splitlines())
         for lang in ("de", "fr", "ru"):
-            # The summary, every paragraph and item, keywords and captions: 16 texts each.
-            self.assertEqual(metainfo.count(f'xml:lang="{lang}"'), 16, lang)
+            # The summary, every paragraph and item, keywords and captions: 15 texts each (the
+            # developer's name and the release notes are not translated).
+            self.assertEqual(metainfo.count(f'xml:lang="{lang}"'), 15, lang)
 
     @unittest.skipUnless(shutil.which("appstreamcli"), "appstream missing")
     def test_the_metainfo_validates_with_captions_rating_and_controls(self):
