@@ -8,7 +8,10 @@ namespace rt {
 
 namespace {
 constexpr double kCardMs = 5000;
-}
+// The close label stands at the top, where no screen keeps a control: a second tap aimed at it
+// after the card has gone lands on nothing.
+constexpr float kCloseY = 110;
+}  // namespace
 
 void StandInAds::initialise(std::string_view provider, std::string_view appId) {
   note("ads init " + std::string(provider) + " " + std::string(appId));
@@ -40,8 +43,8 @@ void StandInAds::showCard() {
                             font_, 36, w / 2, h / 2 + 10);
   note.wrapWidth = w - 100;
   note.color = {0.8f, 0.8f, 0.85f, 1};
-  card.addText(std::string(words_(N_("Tap to close"))), font_, 34, w / 2, h - 120).color = {
-      0.7f, 0.7f, 0.75f, 1};
+  card.addText(std::string(words_(N_("Tap to close"))), font_, 34, w / 2, kCloseY).color = {
+      0.85f, 0.85f, 0.9f, 1};
   Ref<Group> owner(card);
   engine_->scheduler().after(kCardMs, owner, [owner] {
     if (owner) owner->discard();
