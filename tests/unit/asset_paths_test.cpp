@@ -1,5 +1,5 @@
 #include "runtime/asset_paths.h"
-#include "tests/unit/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -11,7 +11,7 @@
 #include "game/bank_data.h"
 #include "game/bank_validator.h"
 #include "runtime/box_store.h"
-#include "tests/unit/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "runtime/box_store.h"
-#include "tests/unit/open_files_exhausted.h"
-#include "tests/unit/temp_dir.h"
+#include "tests/support/files.h"
+#include "tests/support/open_files_exhausted.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -26,17 +27,14 @@
 
 namespace {
 
+using testing_support::readFile;
+
 namespace fs = std::filesystem;
 
 using testing_support::TempDir;
 
 void writeFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::vector<std::string> lines(const std::string& text) {

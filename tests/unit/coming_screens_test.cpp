@@ -9,7 +9,7 @@
 #include "screens/cheers.h"
 #include "screens/question_screen.h"
 #include "screens/results_screen.h"
-#include "tests/unit/quiz_fixture.h"
+#include "tests/support/quiz_fixture.h"
 
 namespace kestrand::testing {
 namespace {

@@ -1,5 +1,6 @@
 #include "game/counter_store.h"
-#include "tests/unit/temp_dir.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -11,12 +12,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
+using testing_support::readFile;
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+namespace fs = std::filesystem;
 
 class CounterStoreTest : public testing::Test {
  protected:

@@ -18,7 +18,7 @@
 
 #include "runtime/loop.h"
 #include "tests/support/headless_backend.h"
-#include "tests/unit/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

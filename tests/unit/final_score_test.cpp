@@ -3,7 +3,7 @@
 #include <string>
 
 #include "screens/final_score.h"
-#include "tests/unit/game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace kestrand::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runtime/keys.h"
-#include "tests/unit/built_screen.h"
+#include "tests/support/built_screen.h"
 
 namespace {
 

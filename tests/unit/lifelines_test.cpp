@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/quiz_fixture.h"
+#include "tests/support/quiz_fixture.h"
 
 namespace kestrand::testing {
 namespace {

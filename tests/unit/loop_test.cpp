@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "tests/support/built_screen.h"
 #include "tests/support/headless_backend.h"
-#include "tests/unit/built_screen.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "runtime/desktop_native.h"
 #include "runtime/stand_in_ads.h"
-#include "tests/unit/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

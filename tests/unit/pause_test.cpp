@@ -9,8 +9,8 @@
 
 #include "runtime/loop.h"
 #include "runtime/window_change.h"
+#include "tests/support/built_screen.h"
 #include "tests/support/headless_backend.h"
-#include "tests/unit/built_screen.h"
 
 namespace {
 

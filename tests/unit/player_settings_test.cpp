@@ -13,16 +13,14 @@
 #include <random>
 #include <thread>
 
-#include "tests/unit/temp_dir.h"
+#include "tests/support/files.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using testing_support::readFile;
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+namespace fs = std::filesystem;
 
 TEST(PlayerSettingsTest, ChangesAreKeptForTheNextStartAndTheCountersAreLeftAlone) {
   const testing_support::TempDir dir;

@@ -11,20 +11,18 @@
 #include <set>
 
 #include "game/bank_data.h"
+#include "tests/support/files.h"
 
 namespace kestrand {
 namespace {
+
+using testing_support::readFile;
 
 using Json = nlohmann::json;
 
 const std::filesystem::path kBankFile =
     std::filesystem::path(KESTRAND_SOURCE_DIR) / "data" / "questions.json";
 const std::string kApostrophe = "\u2019";
-
-std::string readFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The layout values every entry must carry, as the game's design fixes them.
 struct FixedFields {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "screens/question_layout.h"
-#include "tests/unit/quiz_fixture.h"
+#include "tests/support/quiz_fixture.h"
 
 namespace kestrand::testing {
 namespace {

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string>
 
-#include "tests/unit/quiz_fixture.h"
+#include "tests/support/quiz_fixture.h"
 
 namespace kestrand::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "screens/cheers.h"
-#include "tests/unit/game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace kestrand::testing {
 namespace {

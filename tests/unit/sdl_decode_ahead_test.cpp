@@ -11,7 +11,7 @@
 
 #include "runtime/engine.h"
 #include "runtime/sdl/platform.h"
-#include "tests/unit/sdl_canvas.h"
+#include "tests/support/sdl_canvas.h"
 
 namespace {
 
@@ -27,17 +27,15 @@ std::unique_ptr<Platform> openPlatform(const fs::path& assets) {
 }
 
 // A picture with detail at every pixel, so any other way of reducing it shows.
-void savePicture(const fs::path& png, int width, int height) {
-  auto platform = openPlatform(png.parent_path());
-  ASSERT_TRUE(platform);
-  Engine engine(static_cast<float>(width), static_cast<float>(height));
-  for (int y = 0; y < height; y += 3) {
-    for (int x = 0; x < width; x += 3) {
-      engine.overlays().addRoundRect(x + 1.5f, y + 1.5f, 3, 3, 0,
-                                     {x % 7 / 7.0f, y % 5 / 5.0f, (x + y) % 11 / 11.0f, 1});
+void saveDetail(const fs::path& png, int width, int height) {
+  testing_support::savePicture(png, width, height, 1, [width, height](rt::Group& layer) {
+    for (int y = 0; y < height; y += 3) {
+      for (int x = 0; x < width; x += 3) {
+        layer.addRoundRect(x + 1.5f, y + 1.5f, 3, 3, 0,
+                           {x % 7 / 7.0f, y % 5 / 5.0f, (x + y) % 11 / 11.0f, 1});
+      }
     }
-  }
-  ASSERT_TRUE(platform->writeScreenshot(engine, png));
+  });
 }
 
 struct Case {
@@ -50,7 +48,7 @@ class SdlDecodeAhead : public testing::TestWithParam<Case> {
  protected:
   static void SetUpTestSuite() {
     assets_ = std::make_unique<testing_support::TempDir>("kestrand_sdl_ahead");
-    savePicture(assets_->path() / "art.png", 200, 300);
+    saveDetail(assets_->path() / "art.png", 200, 300);
   }
   static void TearDownTestSuite() { assets_.reset(); }
 

@@ -13,9 +13,12 @@
 
 #include "runtime/engine.h"
 #include "runtime/sdl/platform.h"
-#include "tests/unit/sdl_canvas.h"
+#include "tests/support/frames.h"
+#include "tests/support/sdl_canvas.h"
 
 namespace {
+
+using testing_support::differing;
 
 namespace fs = std::filesystem;
 using rt::Engine;
@@ -53,13 +56,6 @@ struct Scene {
     caption->scaleX = caption->scaleY = 1.37f;  // scaled as it is drawn: no cut may show
   }
 };
-
-std::size_t differing(const Frame& a, const Frame& b) {
-  if (a.rgb.size() != b.rgb.size()) return std::max(a.rgb.size(), b.rgb.size());
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < a.rgb.size(); ++i) count += a.rgb[i] != b.rgb[i];
-  return count;
-}
 
 struct Mover {
   std::string name;

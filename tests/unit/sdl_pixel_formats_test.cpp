@@ -12,7 +12,7 @@
 
 #include "runtime/engine.h"
 #include "runtime/sdl/platform.h"
-#include "tests/unit/sdl_canvas.h"
+#include "tests/support/sdl_canvas.h"
 
 namespace {
 

@@ -13,21 +13,17 @@
 
 #include "runtime/engine.h"
 #include "runtime/sdl/platform.h"
-#include "tests/unit/sdl_canvas.h"
+#include "tests/support/frames.h"
+#include "tests/support/sdl_canvas.h"
 
 namespace {
+
+using testing_support::differing;
 
 namespace fs = std::filesystem;
 using rt::Engine;
 using rt::sdl::Frame;
 using rt::sdl::Platform;
-
-std::size_t differing(const Frame& a, const Frame& b) {
-  if (a.rgb.size() != b.rgb.size()) return a.rgb.size() + b.rgb.size();
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < a.rgb.size(); ++i) n += a.rgb[i] != b.rgb[i];
-  return n;
-}
 
 // A title: art, a translucent picture over it, a button drawn smaller than its file that grows
 // by a fifth when pressed, the fade's curtain and a caption, neither shown yet.

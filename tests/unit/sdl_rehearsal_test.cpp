@@ -13,26 +13,24 @@
 #include "runtime/coming_screen.h"
 #include "runtime/engine.h"
 #include "runtime/sdl/platform.h"
-#include "tests/unit/sdl_canvas.h"
+#include "tests/support/frames.h"
+#include "tests/support/sdl_canvas.h"
 
 namespace {
+
+using testing_support::differing;
 
 namespace fs = std::filesystem;
 using rt::Engine;
 using rt::sdl::Frame;
 using rt::sdl::Platform;
 
-// A picture with detail everywhere, drawn and saved by the backend itself.
-void savePicture(const fs::path& png, float hue) {
-  auto platform = testing_support::openScaled(png.parent_path());
-  ASSERT_TRUE(platform);
-  Engine engine(120, 160);
-  for (int i = 0; i < 12; ++i) {
-    engine.overlays().addRoundRect(5 + 10 * i, 80, 10, 160, 0,
-                                   {i % 2 ? 0.1f : 0.8f, hue, i % 3 * 0.4f, 1});
-  }
-  engine.overlays().addRoundRect(60, 80, 60, 60, 20, {1, 1, 1, 0.6f});
-  ASSERT_TRUE(platform->writeScreenshot(engine, png));
+// A picture with detail everywhere: stripes and a translucent disc.
+void saveArt(const fs::path& png, float hue) {
+  testing_support::savePicture(png, 120, 160, 2, [hue](rt::Group& layer) {
+    testing_support::addStripes(layer, hue);
+    layer.addRoundRect(60, 80, 60, 60, 20, {1, 1, 1, 0.6f});
+  });
 }
 
 // The screen to come, as a screen's own functions would build it: full-screen art, a
@@ -74,19 +72,12 @@ void standStill(Platform& platform, Engine& engine, double ms,
   }
 }
 
-std::size_t differing(const Frame& a, const Frame& b) {
-  if (a.rgb.size() != b.rgb.size()) return a.rgb.size() + b.rgb.size();
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < a.rgb.size(); ++i) n += a.rgb[i] != b.rgb[i];
-  return n;
-}
-
 class SdlRehearsal : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     assets_ = std::make_unique<testing_support::TempDir>("kestrand_sdl_rehearsal");
-    savePicture(assets_->path() / "stage.png", 0.5f);
-    savePicture(assets_->path() / "face.png", 0.9f);
+    saveArt(assets_->path() / "stage.png", 0.5f);
+    saveArt(assets_->path() / "face.png", 0.9f);
   }
   static void TearDownTestSuite() { assets_.reset(); }
   static const fs::path& assets() { return assets_->path(); }

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "runtime/sdl/round_rect_ring.h"
+#include "tests/support/sdl_pattern_canvas.h"
 
 namespace {
 
-using rt::sdl::Owned;
 using rt::sdl::RoundRectRing;
+using testing_support::differences;
+using testing_support::PatternCanvas;
 
 struct Case {
   std::string name;
@@ -26,47 +28,17 @@ struct Case {
   Uint32 format = SDL_PIXELFORMAT_RGB888;  // the window's; ARGB8888 as a composed layer is
 };
 
-class SdlRoundRectRing : public ::testing::TestWithParam<Case> {
- protected:
-  static constexpr int kSize = 400;
-
-  // A canvas with a pattern under the ring so every blend shows.
-  struct Canvas {
-    Owned<SDL_Surface> surface;
-    Owned<SDL_Renderer> renderer;
-    explicit Canvas(Uint32 format)
-        : surface(SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, format)),
-          renderer(surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr) {
-      if (!surface) return;
-      auto* pixels = static_cast<Uint32*>(surface->pixels);
-      for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-          pixels[y * surface->pitch / 4 + x] = static_cast<Uint32>(
-              (x + y) * 3 % 256 << 24 | (x * 7) % 256 << 16 | (y * 5) % 256 << 8 | (x * y) % 256);
-        }
-      }
-    }
-    std::vector<Uint32> pixels() {
-      SDL_RenderFlush(renderer.get());
-      std::vector<Uint32> out(static_cast<std::size_t>(kSize) * kSize);
-      for (int y = 0; y < kSize; ++y) {
-        std::memcpy(&out[static_cast<std::size_t>(y) * kSize],
-                    static_cast<Uint8*>(surface->pixels) + y * surface->pitch, kSize * 4);
-      }
-      return out;
-    }
-  };
-};
+class SdlRoundRectRing : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SdlRoundRectRing, PiecesMatchTheStrip) {
   const Case& c = GetParam();
-  Canvas pieces(c.format), strip(c.format);
+  PatternCanvas pieces(c.format), strip(c.format);
   ASSERT_TRUE(pieces.renderer && strip.renderer) << SDL_GetError();
   const std::vector<Uint32> background = pieces.pixels();
   if (c.clip) {
     const SDL_Rect clip{60, 50, 250, 230};
-    SDL_RenderSetClipRect(pieces.renderer.get(), &clip);
-    SDL_RenderSetClipRect(strip.renderer.get(), &clip);
+    pieces.clip(clip);
+    strip.clip(clip);
   }
   // The unused byte of the window's format aside.
   const Uint32 mask = SDL_ISPIXELFORMAT_ALPHA(c.format) ? 0xffffffff : 0xffffff;
@@ -77,13 +49,7 @@ TEST_P(SdlRoundRectRing, PiecesMatchTheStrip) {
     slow.drawAsTriangles(strip.renderer.get(), c.rect, c.radius, c.width, c.color);
     const std::vector<Uint32> want = strip.pixels(), got = pieces.pixels();
     ASSERT_NE(want, background) << "the ring drew nothing";
-    int differing = 0, firstX = -1, firstY = -1;
-    for (std::size_t i = 0; i < want.size(); ++i) {
-      if (((want[i] ^ got[i]) & mask) == 0) continue;
-      if (differing++ == 0)
-        firstX = static_cast<int>(i % kSize), firstY = static_cast<int>(i / kSize);
-    }
-    EXPECT_EQ(differing, 0) << "round " << round << ", first at " << firstX << "," << firstY;
+    EXPECT_EQ(differences(want, got, mask), "") << "round " << round;
   }
 }
 

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "runtime/sdl/round_rect.h"
+#include "tests/support/sdl_pattern_canvas.h"
 
 namespace {
 
-using rt::sdl::Owned;
 using rt::sdl::RoundRectFill;
+using testing_support::differences;
+using testing_support::PatternCanvas;
 
 struct Case {
   std::string name;
@@ -24,49 +26,18 @@ struct Case {
   bool clip = false;
 };
 
-class SdlRoundRect : public ::testing::TestWithParam<Case> {
- protected:
-  static constexpr int kSize = 400;
-
-  // A canvas as the window's surface is, with a pattern under the shape so every blend shows.
-  struct Canvas {
-    Owned<SDL_Surface> surface{
-        SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGB888)};
-    Owned<SDL_Renderer> renderer{SDL_CreateSoftwareRenderer(surface.get())};
-    Canvas() {
-      auto* pixels = static_cast<Uint32*>(surface->pixels);
-      for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-          pixels[y * surface->pitch / 4 + x] =
-              static_cast<Uint32>((x * 7) % 256 << 16 | (y * 5) % 256 << 8 | (x * y) % 256);
-        }
-      }
-    }
-    std::vector<Uint32> pixels() {
-      SDL_RenderFlush(renderer.get());
-      std::vector<Uint32> out(static_cast<std::size_t>(kSize) * kSize);
-      for (int y = 0; y < kSize; ++y) {
-        std::memcpy(&out[static_cast<std::size_t>(y) * kSize],
-                    static_cast<Uint8*>(surface->pixels) + y * surface->pitch, kSize * 4);
-      }
-      return out;
-    }
-  };
-
-  static void prepare(Canvas& canvas, const Case& c) {
-    if (!c.clip) return;
-    const SDL_Rect clip{60, 50, 250, 230};
-    SDL_RenderSetClipRect(canvas.renderer.get(), &clip);
-  }
-};
+class SdlRoundRect : public ::testing::TestWithParam<Case> {};
 
 TEST_P(SdlRoundRect, PiecesMatchTheTriangles) {
   const Case& c = GetParam();
-  Canvas pieces, triangles;
+  PatternCanvas pieces, triangles;
   ASSERT_TRUE(pieces.renderer && triangles.renderer) << SDL_GetError();
   const std::vector<Uint32> background = pieces.pixels();
-  prepare(pieces, c);
-  prepare(triangles, c);
+  if (c.clip) {
+    const SDL_Rect clip{60, 50, 250, 230};
+    pieces.clip(clip);
+    triangles.clip(clip);
+  }
   RoundRectFill fast(pieces.renderer.get()), slow(triangles.renderer.get());
   // Twice: the second time from the cached corners.
   for (int round = 0; round < 2; ++round) {
@@ -74,13 +45,8 @@ TEST_P(SdlRoundRect, PiecesMatchTheTriangles) {
     slow.drawAsTriangles(c.rect, c.radius, c.color);
     const std::vector<Uint32> want = triangles.pixels(), got = pieces.pixels();
     ASSERT_NE(want, background) << "the shape drew nothing";
-    int differing = 0, firstX = -1, firstY = -1;
-    for (std::size_t i = 0; i < want.size(); ++i) {
-      if (((want[i] ^ got[i]) & 0xffffff) == 0) continue;  // the unused byte aside
-      if (differing++ == 0)
-        firstX = static_cast<int>(i % kSize), firstY = static_cast<int>(i / kSize);
-    }
-    EXPECT_EQ(differing, 0) << "round " << round << ", first at " << firstX << "," << firstY;
+    // The unused byte aside.
+    EXPECT_EQ(differences(want, got, 0xffffff), "") << "round " << round;
     // Drawn again on what is there: a second coat darkens both alike.
   }
 }

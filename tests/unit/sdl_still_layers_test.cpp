@@ -10,7 +10,8 @@
 
 #include "runtime/engine.h"
 #include "runtime/sdl/platform.h"
-#include "tests/unit/sdl_canvas.h"
+#include "tests/support/frames.h"
+#include "tests/support/sdl_canvas.h"
 
 namespace {
 
@@ -82,10 +83,7 @@ TEST_P(SdlStillLayers, AChangeAnywhereShowsAsAFreshDrawWould) {
     ASSERT_TRUE(frame);
     fresh = *frame;
   }
-  ASSERT_EQ(reused.rgb.size(), fresh.rgb.size());
-  std::size_t differing = 0;
-  for (std::size_t i = 0; i < fresh.rgb.size(); ++i) differing += reused.rgb[i] != fresh.rgb[i];
-  EXPECT_EQ(differing, 0u);
+  EXPECT_EQ(testing_support::differing(reused, fresh), 0u);
 }
 
 // A fade to black over still layers, with a layer above it, as screen changes under overlays;

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/game_fixture.h"
-#include "tests/unit/open_files_exhausted.h"
+#include "tests/support/game_fixture.h"
+#include "tests/support/open_files_exhausted.h"
 
 namespace kestrand::testing {
 namespace {

@@ -1,7 +1,7 @@
 // The title screen: its pictures, its four controls and the shares.
 #include <string>
 
-#include "tests/unit/game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace kestrand::testing {
 namespace {

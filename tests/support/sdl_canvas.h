@@ -14,7 +14,7 @@
 
 #include "runtime/engine.h"
 #include "runtime/sdl/platform.h"
-#include "tests/unit/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace testing_support {
 
@@ -44,17 +44,30 @@ inline std::unique_ptr<rt::sdl::Platform> openScaled(const std::filesystem::path
   return platform;
 }
 
-// stripes.png in `folder`: twelve coloured stripes, drawn and saved by the backend itself (a
-// 240x320 window, two pixels a unit), so that a picture drawn scaled shows every seam.
-inline void saveStripes(const std::filesystem::path& folder) {
-  auto platform = openScaled(folder);
+// `png`, drawn and saved by the backend itself: what `draw` adds to a contentW x contentH
+// content area in a window of `pixelsPerUnit` pixels a unit.
+inline void savePicture(const std::filesystem::path& png, int contentW, int contentH,
+                        int pixelsPerUnit, const std::function<void(rt::Group&)>& draw) {
+  auto platform =
+      openHeadless(contentW * pixelsPerUnit, contentH * pixelsPerUnit, png.parent_path());
   ASSERT_TRUE(platform);
-  rt::Engine engine(120, 160);
+  platform->setContentSize(contentW, contentH);
+  rt::Engine engine(static_cast<float>(contentW), static_cast<float>(contentH));
+  draw(engine.overlays());
+  ASSERT_TRUE(platform->writeScreenshot(engine, png));
+}
+
+// Twelve coloured stripes over 120x160 units, their green `green`.
+inline void addStripes(rt::Group& layer, float green = 0.5f) {
   for (int i = 0; i < 12; ++i) {
-    engine.overlays().addRoundRect(5 + 10 * i, 80, 10, 160, 0,
-                                   {i % 2 ? 0.1f : 0.8f, 0.5f, i % 3 * 0.4f, 1});
+    layer.addRoundRect(5 + 10 * i, 80, 10, 160, 0, {i % 2 ? 0.1f : 0.8f, green, i % 3 * 0.4f, 1});
   }
-  ASSERT_TRUE(platform->writeScreenshot(engine, folder / "stripes.png"));
+}
+
+// stripes.png in `folder`: the stripes saved at two pixels a unit, so that a picture drawn
+// scaled shows every seam.
+inline void saveStripes(const std::filesystem::path& folder) {
+  savePicture(folder / "stripes.png", 120, 160, 2, [](rt::Group& layer) { addStripes(layer); });
 }
 
 // A suite whose SetUpTestSuite calls makeAssets() and draws its fixture art into assets(); the

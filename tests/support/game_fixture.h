@@ -18,8 +18,8 @@
 #include "runtime/engine.h"
 #include "runtime/text_metrics.h"
 #include "screens/game.h"
-#include "tests/unit/picture.h"
-#include "tests/unit/temp_dir.h"
+#include "tests/support/picture.h"
+#include "tests/support/temp_dir.h"
 
 namespace kestrand::testing {
 

@@ -6,7 +6,7 @@
 
 #include "screens/question_screen.h"
 #include "screens/reward_prompt.h"
-#include "tests/unit/game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace kestrand::testing {
 
