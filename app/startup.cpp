@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "runtime/diag.h"
+#include "screens/names.h"
 #include "screens/register_screens.h"
 
 namespace kestrand {
@@ -83,7 +84,7 @@ std::unique_ptr<Session> startUp(const Services& services, rt::BoxStore& boxes,
                                         ? settings.adIds.android
                                         : settings.adIds.other);
 
-  services.engine.run([&] { services.engine.screens().goTo("start"); });
+  services.engine.run([&] { services.engine.screens().goTo(names::kTitle); });
   return session;
 }
 

@@ -8,6 +8,7 @@
 #include "screens/button_words.h"
 #include "screens/font_names.h"
 #include "screens/looks.h"
+#include "screens/names.h"
 #include "screens/panel.h"
 
 namespace kestrand {
@@ -81,17 +82,17 @@ void stack(const Game& game, std::initializer_list<rt::Text*> texts, float top, 
 class ReviewPanel final : public Panel {
  public:
   explicit ReviewPanel(Game& game) : Panel(game) {
-    name = "reward_group";
+    name = names::kRewardPanel;
     visible = false;
     const float w = game_.w, h = game_.h;
     addBackdrop(game_, *this);
     auto& request = addWrapped(game_, *this, kReviewRequest, 60, h * 0.34f);
-    request.name = "reviewText";
+    request.name = names::kReviewText;
     // Clear of the card's top and of the review button below it.
     looks::shrinkToFit(game_, request, kWrap,
                        2 * std::min(h * 0.34f - 20, h * 0.28f - 50) - 2 * kLeastGap);
     auto& review = addImage("review-button.png", w / 2, h * 0.62f, 420, 100);
-    review.name = "reviewButton";
+    review.name = names::kReviewButton;
     // NOTE: opens the store page once per tap, on release, as the title screen's review button
     // does; opening it on every touch event would open it two or more times for a single tap.
     tap(review, {.click = false, .release = [this] { game_.native.openUrl(game_.storeLink()); }});
@@ -102,7 +103,7 @@ class ReviewPanel final : public Panel {
 
  private:
   void newGame() {
-    game_.engine.screens().goTo("start", {500});
+    game_.engine.screens().goTo(names::kTitle, {500});
     discard();
   }
 };
@@ -111,19 +112,19 @@ class ReviewPanel final : public Panel {
 class ResultPanel final : public Panel {
  public:
   explicit ResultPanel(Game& game) : Panel(game) {
-    name = "result_group";
+    name = names::kResultPanel;
     const float w = game_.w;
     addBackdrop(game_, *this);
     auto& title = addWrapped(game_, *this, rt::N_("Final Score"), 95, 0);
-    title.name = "titleText";
+    title.name = names::kTitleText;
     auto& score = addText(rt::withNumber(game_.tr(kScoreLine), game_.state.numberCorrect),
                           fonts::kMarkerFelt, 85, w / 2, 0);
-    score.name = "scoreLine";
+    score.name = names::kScoreLine;
     score.color = kWhite;
     auto& message = addWrapped(game_, *this, gradedMessage(game_.state.numberCorrect), 62, 0);
-    message.name = "gradedMessage";
+    message.name = names::kGradedMessage;
     auto& sponsor = addWrapped(game_, *this, kSponsorRequest, 50, 0);
-    sponsor.name = "sponsorText";
+    sponsor.name = names::kSponsor;
     stack(game_, {&title, &score, &message, &sponsor}, 22, yesY() - 40 - kLeastGap);
   }
 

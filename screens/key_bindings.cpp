@@ -5,14 +5,15 @@
 #include <string>
 
 #include "screens/mute_mark.h"
+#include "screens/names.h"
 
 namespace kestrand {
 namespace {
 
 // The button that moves the game on, topmost layer first: the out-of-lifelines prompt, the
 // final score's panels, the results, the title.
-constexpr std::array<std::string_view, 5> kMainButtons = {"play", "yes", "No", "nextButton",
-                                                          "start"};
+constexpr std::array<std::string_view, 5> kMainButtons = {names::kPlay, names::kYes, names::kNo,
+                                                          names::kNext, names::kStart};
 // A control on show holding the named reference `name`, pressable or not.
 rt::Node* findShown(const rt::Group& group, std::string_view name) {
   for (const auto& child : group.children()) {
@@ -40,7 +41,7 @@ void KeyBindings::onKey(const rt::KeyPress& press) {
   if (press.key == Key::Character && !press.ctrl && !press.alt) {
     const char c = press.character;
     if (c >= '1' && c <= '4') {
-      pressNamed("answer" + std::string(1, c));
+      pressNamed(names::answer(c - '0'));
     } else if (c == 's') {
       pressNamed("skip");
     } else if (c == 'r') {
@@ -76,7 +77,7 @@ void KeyBindings::onKey(const rt::KeyPress& press) {
     case Key::Back:
       // NOTE: only the prompt closes; elsewhere but the title screen Escape does nothing, so a
       // stray press never throws a game away.
-      if (!pressNamed("cancel") && game_.engine.screens().currentName() == "start") {
+      if (!pressNamed(names::kCancel) && game_.engine.screens().currentName() == names::kTitle) {
         game_.engine.requestQuit();
       }
       break;
@@ -111,7 +112,7 @@ bool KeyBindings::pressMainButton() {
 void KeyBindings::toggleMute() {
   game_.audio.setMuted(!game_.audio.muted());
   rt::ScreenManager& screens = game_.engine.screens();
-  if (screens.currentName() == "start" && screens.current() != nullptr) {
+  if (screens.currentName() == names::kTitle && screens.current() != nullptr) {
     showMuteMark(game_, screens.current()->view());
     game_.engine.markDirty();
   }

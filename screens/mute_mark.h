@@ -5,8 +5,6 @@
 
 namespace kestrand {
 
-inline constexpr const char* kMuteMarkName = "muteMark";
-
 // Adds the mark to the title's view, or takes it away, to match the sound.
 void showMuteMark(Game& game, rt::Group& titleView);
 

@@ -6,6 +6,7 @@
 #include "screens/coming_images.h"
 #include "screens/font_names.h"
 #include "screens/looks.h"
+#include "screens/names.h"
 #include "screens/question_layout.h"
 #include "screens/results_screen.h"
 
@@ -100,15 +101,15 @@ QuestionScreen::QuestionScreen(Game& game, RewardPrompt& prompt, const QuestionE
 
 void QuestionScreen::create() {
   rt::ScreenManager& screens = game_.engine.screens();
-  screens.remove("sceneRestart");
-  screens.remove("start");
+  screens.remove(names::kReload);
+  screens.remove(names::kTitle);
   addBackdrop(game_, view(), entry_);
 }
 
 void QuestionScreen::enter() {
   game_.engine.warmImages(resultsImages(game_.w, game_.h));
   game_.engine.rehearse([&game = game_] { return comingResults(game); });
-  if (entry_.discardResultsOnEntry) game_.engine.screens().remove("next");
+  if (entry_.discardResultsOnEntry) game_.engine.screens().remove(names::kResults);
   addPrompt(game_, view(), entry_);
   showAnswers();
   lifelines_.show();
@@ -119,7 +120,7 @@ void QuestionScreen::showAnswers() {
     const std::size_t i = static_cast<std::size_t>(slot - 1);
     const AnswerLooks looks = addAnswer(game_, view(), entry_, slot);
     rt::Image& button = looks.button;
-    button.name = "answer" + std::to_string(slot);
+    button.name = names::answer(slot);
     const bool right = slot == entry_.correctAnswer;
     marks_[i] = looks.mark;
     tap(button, {.press =
@@ -136,7 +137,7 @@ void QuestionScreen::showAnswers() {
 
 void QuestionScreen::answer(int slot) {
   if (slot == entry_.correctAnswer) {
-    game_.engine.screens().goTo("next");
+    game_.engine.screens().goTo(names::kResults);
   } else {
     // Felt as well as seen, where a pad can; sound off means the rumble too.
     if (!game_.audio.muted()) game_.native.rumble(kWrongAnswerRumbleMs);
@@ -148,7 +149,7 @@ void QuestionScreen::coverAsLost() {
   const float w = game_.w, h = game_.h;
   auto& shade = view().addRoundRect(w / 2, h / 2, w - 100, h - 40, 30, kBlack);
   shade.alpha = 0.7f;
-  shade.name = "shade";
+  shade.name = names::kShade;
   shade_ = shade;
 
   auto& lost = view().addText(game_.tr("Incorrect Answer!"), fonts::kMarkerFelt, 65, w / 2,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/question_bank.h"
+#include "screens/names.h"
 #include "screens/question_screen.h"
 #include "screens/reload_screen.h"
 #include "screens/results_screen.h"
@@ -12,9 +13,9 @@ namespace kestrand {
 
 void registerScreens(Game& game, RewardPrompt& prompt) {
   rt::ScreenManager& screens = game.engine.screens();
-  screens.add("start", [&game] { return makeTitleScreen(game); });
+  screens.add(names::kTitle, [&game] { return makeTitleScreen(game); });
   for (int number = 1; number <= QuestionBank::kSize; ++number) {
-    screens.add("ques" + std::to_string(number),
+    screens.add(names::question(number),
                 [&game, &prompt, number] { return makeQuestionScreen(game, prompt, number); });
   }
   // The results and reload screens carry on from the question last loaded; before there is one
@@ -23,9 +24,9 @@ void registerScreens(Game& game, RewardPrompt& prompt) {
     return game.state.level ? std::string() : std::string("no question has been loaded yet");
   };
   screens.add(
-      "next", [&game] { return makeResultsScreen(game); }, afterAQuestion);
+      names::kResults, [&game] { return makeResultsScreen(game); }, afterAQuestion);
   screens.add(
-      "sceneRestart", [&game] { return makeReloadScreen(game); }, afterAQuestion);
+      names::kReload, [&game] { return makeReloadScreen(game); }, afterAQuestion);
 }
 
 }  // namespace kestrand

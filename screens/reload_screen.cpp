@@ -9,6 +9,7 @@
 #include "screens/font_names.h"
 #include "screens/game_screen.h"
 #include "screens/looks.h"
+#include "screens/names.h"
 #include "screens/question_screen.h"
 
 namespace kestrand {
@@ -37,8 +38,8 @@ class ReloadScreen final : public GameScreen {
 
   void willEnter() override {
     rt::ScreenManager& screens = game_.engine.screens();
-    for (int n = 1; n <= QuestionBank::kSize; ++n) screens.remove("ques" + std::to_string(n));
-    screens.remove("next");
+    for (int n = 1; n <= QuestionBank::kSize; ++n) screens.remove(names::question(n));
+    screens.remove(names::kResults);
   }
 
   void enter() override {
@@ -61,7 +62,7 @@ class ReloadScreen final : public GameScreen {
   void reopenQuestion() {
     game_.console.line("restart");
     if (const std::optional<int> level = levelToReopen()) {
-      game_.engine.screens().goTo("ques" + std::to_string(*level), {kFadeMs});
+      game_.engine.screens().goTo(names::question(*level), {kFadeMs});
     }
   }
 };

@@ -12,6 +12,7 @@
 #include "screens/font_names.h"
 #include "screens/game_screen.h"
 #include "screens/looks.h"
+#include "screens/names.h"
 #include "screens/panel.h"
 #include "screens/question_screen.h"
 
@@ -74,7 +75,7 @@ class ResultsScreen final : public GameScreen {
 
   void enter() override {
     rt::ScreenManager& screens = game_.engine.screens();
-    for (int n = 1; n <= QuestionBank::kSize; ++n) screens.remove("ques" + std::to_string(n));
+    for (int n = 1; n <= QuestionBank::kSize; ++n) screens.remove(names::question(n));
     if (showsAdvertAfter(level())) game_.ads.show();
     if (level() >= 1 && level() < QuestionBank::kSize) {
       const QuestionEntry& next = game_.bank.entry(level() + 1);
@@ -97,11 +98,11 @@ class ResultsScreen final : public GameScreen {
     }
     state.questionCounts = true;
 
-    addScore(game_, visit, state.numberCorrect).name = "scoreText";
+    addScore(game_, visit, state.numberCorrect).name = names::kScore;
 
     auto& next =
         visit.addImage("next1.png", -400 + kNextWidth / 2, nextY(), kNextWidth, kNextHeight);
-    next.name = "nextButton";
+    next.name = names::kNext;
     next.pressedScale = kPressGrowth;
     next.enabled = false;
     rt::Ref<rt::Image> nextRef(next);
@@ -134,7 +135,7 @@ class ResultsScreen final : public GameScreen {
 
   void showCheer(Panel& visit) {
     visit.after(100, [this] { playCheers(); });
-    addCheer(game_, visit, drawCheer(game_.random)).name = "cheerText";
+    addCheer(game_, visit, drawCheer(game_.random)).name = names::kCheer;
   }
 
   void playCheers() {
@@ -146,7 +147,7 @@ class ResultsScreen final : public GameScreen {
   void showQuip(Panel& visit) {
     const std::string_view quip = kQuips[game_.random.range(1, kQuipCount) - 1];
     auto& text = visit.addText(game_.tr(quip), fonts::kArial, 60, game_.w / 2, messageY(game_));
-    text.name = "quipText";
+    text.name = names::kQuip;
     text.wrapWidth = 650;
     text.align = rt::TextAlign::Center;
     text.color = kWhite;
@@ -157,7 +158,7 @@ class ResultsScreen final : public GameScreen {
   // The following question, or after the last one the final score.
   void goOn() {
     if (level() >= 1 && level() < QuestionBank::kSize) {
-      game_.engine.screens().goTo("ques" + std::to_string(level() + 1), {500});
+      game_.engine.screens().goTo(names::question(level() + 1), {500});
     } else if (level() == QuestionBank::kSize) {
       showFinalScore(game_);
     }

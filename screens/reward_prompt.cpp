@@ -4,6 +4,7 @@
 
 #include "screens/font_names.h"
 #include "screens/looks.h"
+#include "screens/names.h"
 #include "screens/panel.h"
 
 namespace kestrand {
@@ -18,7 +19,7 @@ constexpr float kMessageMargin = 30;  // inside the card's sides
 class PromptPanel final : public Panel {
  public:
   PromptPanel(Game& game, HeldQuestion question) : Panel(game), question_(std::move(question)) {
-    name = "promptGroup";
+    name = names::kPrompt;
     const float w = game_.w, h = game_.h;
 
     // NOTE: the blocker makes the prompt modal in touch dispatch: nothing beneath it, lifeline
@@ -35,8 +36,9 @@ class PromptPanel final : public Panel {
     message.color = {1, 1, 1, 1};
     message.inset = kMessageMargin;
 
-    addButton("play", rt::N_("Play"), h / 2 + 40, {0.2f, 0.5f, 0, 1}, [this] { startAgain(); });
-    addButton("cancel", rt::N_("Cancel"), h / 2 + 220, {1, 0, 0, 1}, [this] { close(); });
+    addButton(names::kPlay, rt::N_("Play"), h / 2 + 40, {0.2f, 0.5f, 0, 1},
+              [this] { startAgain(); });
+    addButton(names::kCancel, rt::N_("Cancel"), h / 2 + 220, {1, 0, 0, 1}, [this] { close(); });
   }
 
  private:
@@ -58,7 +60,7 @@ class PromptPanel final : public Panel {
     game_.stores.skips.write(kFreshCounter);
     game_.stores.removes.write(kFreshCounter);
     game_.stores.hints.write(kFreshCounter);
-    game_.engine.screens().goTo("start");
+    game_.engine.screens().goTo(names::kTitle);
   }
 
   void close() {

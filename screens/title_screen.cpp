@@ -9,6 +9,7 @@
 #include "screens/game_screen.h"
 #include "screens/looks.h"
 #include "screens/mute_mark.h"
+#include "screens/names.h"
 #include "screens/question_screen.h"
 
 namespace kestrand {
@@ -31,9 +32,9 @@ class TitleScreen final : public GameScreen {
 
   void create() override {
     rt::ScreenManager& screens = game_.engine.screens();
-    screens.remove("next");
+    screens.remove(names::kResults);
     for (int n = 1; n <= QuestionBank::kSize; ++n) {
-      screens.remove("ques" + std::to_string(n));
+      screens.remove(names::question(n));
       game_.console.line(std::to_string(n));
     }
     const float w = game_.w, h = game_.h;
@@ -50,23 +51,24 @@ class TitleScreen final : public GameScreen {
     const float w = game_.w, h = game_.h;
 
     auto& start = view().addImage("start.png", w / 2, h - 330, 400, 100);
-    start.name = "start";
+    start.name = names::kStart;
     start.pressedScale = kPressGrowth;
-    tap(start, {.press = grow, .release = [this] { game_.engine.screens().goTo("ques1", {200}); }});
+    tap(start, {.press = grow,
+                .release = [this] { game_.engine.screens().goTo(names::question(1), {200}); }});
     wordOnButton(game_, view(), start, kStartWord);
 
     auto& review = view().addImage("review-button.png", w / 2, h - 200, 350, 70);
-    review.name = "review";
+    review.name = names::kReview;
     // Once per tap, on release: opening it on every touch event would open it two or more times.
     tap(review, {.click = false, .release = [this] { game_.native.openUrl(game_.storeLink()); }});
     wordOnButton(game_, view(), review, kReviewWord);
 
     auto& email = view().addImage("email.png", w - 70, h / 2 + 120, 70, 70);
-    email.name = "email";
+    email.name = names::kEmail;
     tap(email, {.release = [this] { shareByEmail(); }});
 
     auto& text = view().addImage("text.png", w - 70, h / 2 + 220, 70, 70);
-    text.name = "text";
+    text.name = names::kText;
     tap(text, {.release = [this] { shareByText(); }});
   }
 
