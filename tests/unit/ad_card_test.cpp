@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "runtime/stand_in_ads.h"
-#include "tests/unit/quiz_fixture.h"
+#include "tests/support/quiz_fixture.h"
 
 namespace kestrand::testing {
 namespace {
