@@ -2,7 +2,9 @@
 # Builds the libraries the browser build links (SDL2, SDL2_image, SDL2_ttf on FreeType,
 # SDL2_mixer) from Debian's own source packages with emscripten, once, into a cache folder
 # keyed by their versions and this recipe. Prints the install prefix on standard output.
-# Does nothing but print it when that cache is complete.
+# Does nothing but print it when that cache is complete. Safe to run twice at once: a run takes
+# the cache key's lock (a second one waits, then finds the work done), builds in a folder of its
+# own and moves the finished prefix into place, so a prefix that exists is complete.
 #   KESTRAND_WEB_CACHE  cache root (default: ${XDG_CACHE_HOME:-$HOME/.cache}/kestrand-web)
 set -euo pipefail
 
@@ -38,9 +40,23 @@ done
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 
-work="$root/.work-$key"
-rm -rf "$work" "$prefix"
-mkdir -p "$work" "$prefix"
+mkdir -p "$root"
+exec 9>"$root/.lock-$key"
+if ! flock -n 9; then
+  echo "== web-deps: another run is building $key; waiting for it" >&2
+  flock 9
+fi
+if [ -f "$prefix/.complete" ]; then # built meanwhile by the run waited for
+  echo "$prefix"
+  exit 0
+fi
+# NOTE: everything is built under a folder of this run's own and moved into place whole, so a
+# run cut short leaves no half prefix, and what another run built is never deleted.
+private="$(mktemp -d "$root/.build-$key.XXXXXX")"
+trap 'rm -rf "$private"' EXIT
+work="$private/work"
+build_prefix="$private/prefix"
+mkdir -p "$work" "$build_prefix"
 start=$SECONDS
 
 fetch() { # package version -> prints the unpacked source folder
@@ -66,8 +82,8 @@ build() { # source folder, then cmake options
   echo "== web-deps: $(basename "$src")" >&2
   emcmake cmake -S "$src" -B "$src/build-web" "${generator[@]}" \
     -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
-    -DCMAKE_FIND_ROOT_PATH="$prefix" "$@" >&2
+    -DCMAKE_INSTALL_PREFIX="$build_prefix" -DCMAKE_PREFIX_PATH="$build_prefix" \
+    -DCMAKE_FIND_ROOT_PATH="$build_prefix" "$@" >&2
   cmake --build "$src/build-web" -j"$jobs" >&2
   cmake --install "$src/build-web" >&2
 }
@@ -103,7 +119,11 @@ for entry in "${libs[@]}"; do
   esac
 done
 
-rm -rf "$work"
-touch "$prefix/.complete"
+touch "$build_prefix/.complete"
+# Under the lock: what lies at the prefix now is an incomplete one of an older recipe's run.
+rm -rf "$prefix"
+mv "$build_prefix" "$prefix"
+# Folders of runs killed before their trap could run: none holds the lock, so none is in use.
+find "$root" -mindepth 1 -maxdepth 1 -name ".build-$key.*" ! -path "$private" -exec rm -rf {} +
 echo "== web-deps: built in $((SECONDS - start)) s into $prefix" >&2
 echo "$prefix"
