@@ -1,5 +1,6 @@
 // The languages the build ships besides English: each one's catalogue and question bank, as
-// texts (built into the desktop program, generated from po/ and data/<lang>/).
+// texts: built into the desktop program (generated from po/ and data/<lang>/); in the browser,
+// the one language the page downloaded (app/web/).
 #pragma once
 
 #include <string_view>

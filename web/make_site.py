@@ -52,6 +52,32 @@ def package_info(script: str, title_pictures: list[str]) -> dict:
     return {"size": listing["remote_package_size"], "title": title, "storage": storage}
 
 
+def copy_languages(source: pathlib.Path, site: pathlib.Path) -> dict:
+    """Each language of po/LINGUAS as lang/<code>-<hash>.po and its bank as
+    lang/<code>-<hash>.json (named by their contents, so a browser never keeps a stale one);
+    {code: {"catalogue": name, "bank": name or null}} for the page, which downloads the player's
+    language alone."""
+    languages = {}
+    shutil.rmtree(site / "lang", ignore_errors=True)
+    (site / "lang").mkdir(parents=True)
+    for line in (source / "po" / "LINGUAS").read_text(encoding="utf-8").splitlines():
+        code = line.strip()
+        if not code or code.startswith("#"):
+            continue
+        entry = {}
+        for key, origin, ext in (("catalogue", source / "po" / f"{code}.po", "po"),
+                                 ("bank", source / "data" / code / "questions.json", "json")):
+            if not origin.is_file():
+                entry[key] = None
+                continue
+            body = origin.read_bytes()
+            name = f"lang/{code}-{hashlib.sha256(body).hexdigest()[:12]}.{ext}"
+            (site / name).write_bytes(body)
+            entry[key] = name
+        languages[code] = entry
+    return languages
+
+
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--source", required=True, type=pathlib.Path)
@@ -73,6 +99,7 @@ def main() -> int:
         print(f"kestrand: make_site: {e}", file=sys.stderr)
         return 1
     site.mkdir(parents=True, exist_ok=True)
+    package["languages"] = copy_languages(source, site)
     for name in GAME:
         shutil.copyfile(scripts / name if name in SCRIPTS else program / name, site / name)
     for name in PAGE:

@@ -18,6 +18,19 @@ self.addEventListener("activate", (event) => {
   event.waitUntil(self.clients.claim().then(adoptStrays).then(dropUnused));
 });
 
+// A language is downloaded only by a player who speaks it, by the page, which hands its files
+// over to be kept with this build for offline play.
+const LANGUAGE_FILE = /^lang\/[a-z]+-[0-9a-f]+\.(po|json)$/;
+self.addEventListener("message", (event) => {
+  const files = event.data && event.data.kind === "keep-language" ? event.data.files : null;
+  if (!Array.isArray(files)) return;
+  event.waitUntil(caches.open(CACHE).then((cache) => Promise.all(files
+    .filter((file) => LANGUAGE_FILE.test(file.name) && file.body instanceof ArrayBuffer)
+    .map((file) => cache.put(new URL(file.name, self.location).href, new Response(file.body, {
+      headers: { "Content-Type": file.name.endsWith(".po") ? "text/plain; charset=utf-8" : "application/json" },
+    }))))));
+});
+
 self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;

@@ -59,6 +59,8 @@ def run_game(script, data_dir=None, args=(), time_scale="0", timeout=HANG_GUARD_
                "--time-scale", time_scale, "--seed", "7", *args]
     environment = dict(os.environ)
     environment.setdefault("SDL_AUDIODRIVER", "dummy")
+    # English whatever the machine's locale, unless a test asks for another.
+    environment.update({"LANGUAGE": "", "LC_ALL": "", "LC_MESSAGES": "", "LANG": "C.UTF-8"})
     if env:
         environment.update(env)
     done = subprocess.run(command, cwd=work_dir, capture_output=True, text=True, timeout=timeout,

@@ -1,3 +1,15 @@
+// The player's language: ?lang=CODE as given (the program names one it lacks), else the first
+// of the browser's languages (navigator.languages, best first) that the site ships, else
+// English. `shipped` holds the codes besides English.
+export function chooseLanguage(query, wishes, shipped) {
+  if (query.has("lang")) return query.get("lang");
+  for (const wish of wishes || []) {
+    const code = String(wish).toLowerCase().split(/[-_]/)[0];
+    if (code === "en" || shipped.includes(code)) return code;
+  }
+  return "en";
+}
+
 // The command line the page's query stands for: {args, drive, scriptPath, scriptText}, where
 // scriptText resolves to the automation script's text (null without one or when unreadable).
 export function commandLine(query) {

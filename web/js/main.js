@@ -1,8 +1,9 @@
 // The page around the game: checks what the browser has, starts every download and the
 // program's compiling at once, and hands the program what it needs (Module) when it runs.
-import { commandLine } from "./command_line.js";
+import { chooseLanguage, commandLine } from "./command_line.js";
 import { fetchPackage } from "./data_package.js";
 import { makeContext } from "./gl_context.js";
+import { fetchLanguage, keepLanguage, writeLanguage } from "./language_files.js";
 import { pageMessages } from "./page_messages.js";
 import { picturePool } from "./picture_pool.js";
 import { compileProgram } from "./program_fetch.js";
@@ -56,6 +57,10 @@ function start() {
   const showProgress = (part) => (bar.style.width = (100 * part).toFixed(1) + "%");
   const data = fetchPackage("kestrand.data", packageInfo.size, { progress: showProgress, arrived: pictures.arrived });
   const { args, drive, scriptPath, scriptText } = commandLine(query);
+  const languages = packageInfo.languages || {};
+  const language = chooseLanguage(query, navigator.languages, Object.keys(languages));
+  const languageFiles = fetchLanguage(language, languages);
+  args.push("--lang=" + language);
 
   const page = {
     dump: () => (window.Module.rtWeb ? window.Module.rtWeb.displayTree() : null),
@@ -108,7 +113,8 @@ function start() {
       // and its first frame waits for them where it loads them (Module.rtWeb.images), which
       // lets the page put them into textures as they come.
       Promise.all(pictures.earlyPictures.values()).then(() => performance.mark("kestrand:pictures"));
-      scriptText.then((text) => {
+      Promise.all([scriptText, languageFiles]).then(([text, languageTexts]) => {
+        writeLanguage(window.Module.FS, languageTexts);
         if (text !== null && scriptPath !== null) {
           const FS = window.Module.FS;
           const dir = scriptPath.slice(0, scriptPath.lastIndexOf("/"));
@@ -131,6 +137,7 @@ function start() {
   };
 
   page.offlineReady = registerWorker(filesArrived);
+  keepLanguage(languageFiles, page.offlineReady);
   data.done.catch(cannotLoad);
   const script = document.createElement("script");
   script.src = "kestrand.js";

@@ -26,6 +26,7 @@ export function findChromium() {
 
 export const FLAGS = [
   '--headless',
+  '--lang=en-US',  // the game's language follows the browser's: English whatever the machine's
   '--disable-gpu',
   '--enable-unsafe-swiftshader',
   '--disable-quic',

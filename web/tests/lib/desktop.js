@@ -25,7 +25,8 @@ export async function runDesktop(lines, { args = [], env = {}, boxes = {}, timeS
   const child = spawn(desktopBinary(), command, {
     cwd: dir,
     stdio: ['ignore', 'pipe', 'pipe'],
-    env: { ...process.env, SDL_AUDIODRIVER: process.env.SDL_AUDIODRIVER ?? 'dummy', ...env },
+    // English, as the browser is (FLAGS), whatever the machine's locale.
+    env: { ...process.env, SDL_AUDIODRIVER: process.env.SDL_AUDIODRIVER ?? 'dummy', LANGUAGE: '', LC_ALL: '', LC_MESSAGES: '', LANG: 'C.UTF-8', ...env },
   });
   let out = '';
   let err = '';
