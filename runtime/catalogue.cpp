@@ -154,7 +154,7 @@ std::optional<Catalogue> Catalogue::parsePo(std::string_view po, std::string& er
       entry.field = nullptr;  // other plural forms: this game counts nothing in words
       continue;
     } else {
-      return fail("an unknown keyword " + std::string(keyword));
+      return fail("an unknown keyword");
     }
     if (field->has_value()) return fail("a repeated " + std::string(keyword));
     *field = std::move(*text);

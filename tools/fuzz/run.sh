@@ -12,7 +12,7 @@ cd "$(dirname "$0")/../.."
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(bank box drive_line links)
+[ ${#targets[@]} -eq 0 ] && targets=(bank box catalogue drive_line links)
 build=build-fuzz
 jobs="$(nproc)"
 [ "$jobs" -gt 8 ] && jobs=8
@@ -30,6 +30,7 @@ run_one() {
   mkdir -p "$corpus" "$crashes"
   # The committed bank is the best seed there is; it is copied, not committed twice.
   [ "$target" = bank ] && cp data/questions.json "$corpus/committed-bank.json"
+  [ "$target" = catalogue ] && cp po/*.po "$corpus/"
   local dict=()
   [ -f "tools/fuzz/$target.dict" ] && dict=(-dict="tools/fuzz/$target.dict")
   "$build/tools/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-30}" \
