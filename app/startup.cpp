@@ -3,8 +3,10 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "runtime/diag.h"
+#include "screens/lifeline_table.h"
 #include "screens/names.h"
 #include "screens/register_screens.h"
 
@@ -27,9 +29,10 @@ void readCounters(LifelineStores& stores, GameState& state, rt::Console& console
     int& left;
     std::optional<int> stored;
   };
-  Counter counters[] = {{stores.skips, state.skipsLeft, std::nullopt},
-                        {stores.removes, state.removesLeft, std::nullopt},
-                        {stores.hints, state.hintsLeft, std::nullopt}};
+  std::vector<Counter> counters;
+  for (const LifelineRow& row : lifelineTable()) {
+    counters.push_back({stores.of(row.name), state.lifelinesLeft[row.name], std::nullopt});
+  }
   for (Counter& counter : counters) {
     counter.stored = counter.store.read();
     counter.left = counter.stored.value_or(0);
@@ -68,7 +71,9 @@ std::unique_ptr<Session> startUp(const Services& services, rt::BoxStore& boxes,
   // Texture sampling (nearest when magnified, linear when minified) is chosen by the backend for
   // every draw, so there is nothing to set here.
 
-  LifelineStores stores(boxes);
+  std::vector<LifelineStores::Kept> kept;
+  for (const LifelineRow& row : lifelineTable()) kept.push_back({row.name, row.box});
+  LifelineStores stores(boxes, kept);
   readCounters(stores, state, services.console);
 
   Sounds sounds;

@@ -1,7 +1,10 @@
 // The one record of game progress, shared by every screen for the life of the process.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <optional>
+#include <string>
 
 namespace kestrand {
 
@@ -11,10 +14,8 @@ struct GameState {
   // The question just left counts: no wrong answer was released on its visit. The results screen
   // reads it, then sets it back.
   bool questionCounts = true;
-  // The lifelines left in this game.
-  int skipsLeft = 0;
-  int removesLeft = 0;
-  int hintsLeft = 0;
+  // The lifelines left in this game, by the lifeline's name (its row of the lifeline table).
+  std::map<std::string, int, std::less<>> lifelinesLeft;
 };
 
 }  // namespace kestrand

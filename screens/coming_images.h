@@ -7,6 +7,7 @@
 
 #include "game/question_bank.h"
 #include "runtime/coming_image.h"
+#include "screens/lifeline_table.h"
 #include "screens/question_layout.h"
 
 namespace kestrand {
@@ -16,12 +17,12 @@ inline std::vector<rt::ComingImage> questionImages(const QuestionEntry& entry, f
   namespace layout = question_layout;
   constexpr auto cover = rt::ImageFit::Cover;
   const float lifeline = layout::kLifelineSize;
-  return {{"env1.jpg", w, h, cover},
-          {entry.portraitImage, w, h, cover},
-          {"template.png", layout::kAnswerWidth, layout::kAnswerHeight},
-          {"skips.png", lifeline, lifeline},
-          {"removes.png", lifeline, lifeline},
-          {"hints.png", lifeline, lifeline}};
+  std::vector<rt::ComingImage> images = {
+      {"env1.jpg", w, h, cover},
+      {entry.portraitImage, w, h, cover},
+      {"template.png", layout::kAnswerWidth, layout::kAnswerHeight}};
+  for (const LifelineRow& row : lifelineTable()) images.push_back({row.image, lifeline, lifeline});
+  return images;
 }
 
 // The results screen's Next button.

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "screens/lifeline_table.h"
 #include "screens/mute_mark.h"
 #include "screens/names.h"
 
@@ -42,14 +43,11 @@ void KeyBindings::onKey(const rt::KeyPress& press) {
     const char c = press.character;
     if (c >= '1' && c <= '4') {
       pressNamed(names::answer(c - '0'));
-    } else if (c == 's') {
-      pressNamed("skip");
-    } else if (c == 'r') {
-      pressNamed("remove");
-    } else if (c == 'h') {
-      pressNamed("hint");
     } else if (c == 'm') {
       toggleMute();
+    }
+    for (const LifelineRow& row : lifelineTable()) {
+      if (c == row.key) pressNamed(row.name);
     }
     return;
   }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "screens/font_names.h"
+#include "screens/lifeline_table.h"
 #include "screens/looks.h"
 #include "screens/names.h"
 #include "screens/panel.h"
@@ -12,7 +13,6 @@ namespace kestrand {
 namespace {
 
 constexpr std::string_view kMessage = rt::N_("You are down to Zero!  Start Again?...");
-constexpr int kFreshCounter = 5;
 constexpr float kButtonWidth = 400, kButtonHeight = 120;
 constexpr float kMessageMargin = 30;  // inside the card's sides
 
@@ -56,10 +56,8 @@ class PromptPanel final : public Panel {
   void startAgain() {
     close();
     GameState& state = game_.state;
-    state.skipsLeft = state.removesLeft = state.hintsLeft = kFreshCounter;
-    game_.stores.skips.write(kFreshCounter);
-    game_.stores.removes.write(kFreshCounter);
-    game_.stores.hints.write(kFreshCounter);
+    for (const LifelineRow& row : lifelineTable()) state.lifelinesLeft[row.name] = row.refill;
+    for (const LifelineRow& row : lifelineTable()) game_.stores.of(row.name).write(row.refill);
     game_.engine.screens().goTo(names::kTitle);
   }
 

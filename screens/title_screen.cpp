@@ -7,6 +7,7 @@
 #include "screens/button_words.h"
 #include "screens/coming_images.h"
 #include "screens/game_screen.h"
+#include "screens/lifeline_table.h"
 #include "screens/looks.h"
 #include "screens/mute_mark.h"
 #include "screens/names.h"
@@ -25,9 +26,7 @@ class TitleScreen final : public GameScreen {
     GameState& state = game_.state;
     state.numberCorrect = 0;
     state.questionCounts = true;
-    state.hintsLeft = 50;
-    state.skipsLeft = 10;
-    state.removesLeft = 10;
+    for (const LifelineRow& row : lifelineTable()) state.lifelinesLeft[row.name] = row.perGame;
   }
 
   void create() override {

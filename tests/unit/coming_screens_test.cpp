@@ -83,7 +83,7 @@ TEST_F(ComingScreensTest, AComingQuestionShowsWhatTheQuestionDoes) {
   ASSERT_EQ(screen(), "ques1");
   expectShowsQuestion(fromTitle);
 
-  state.skipsLeft = 0;
+  state.lifelinesLeft["skip"] = 0;
   state.level = 6;
   go("next");
   const rt::ComingScreen fromResults = built();

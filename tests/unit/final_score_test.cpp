@@ -238,9 +238,9 @@ TEST_F(FinalScoreTest, NoDiscardsThePromptAtOnceAndFadesToANewGame) {
   finishGame(44);
   answered("no");
   console.lines.clear();
-  state.skipsLeft = 2;
-  state.removesLeft = 0;
-  state.hintsLeft = 7;
+  state.lifelinesLeft["skip"] = 2;
+  state.lifelinesLeft["remove"] = 0;
+  state.lifelinesLeft["hint"] = 7;
   down("No");
   EXPECT_NE(group("reward_group"), nullptr) << "acts on release only";
   up("No");
@@ -252,9 +252,9 @@ TEST_F(FinalScoreTest, NoDiscardsThePromptAtOnceAndFadesToANewGame) {
   EXPECT_EQ(screen(), "start");
   EXPECT_EQ(state.numberCorrect, 0);
   EXPECT_TRUE(state.questionCounts);
-  EXPECT_EQ(state.skipsLeft, 10);
-  EXPECT_EQ(state.removesLeft, 10);
-  EXPECT_EQ(state.hintsLeft, 50);
+  EXPECT_EQ(state.lifelinesLeft["skip"], 10);
+  EXPECT_EQ(state.lifelinesLeft["remove"], 10);
+  EXPECT_EQ(state.lifelinesLeft["hint"], 50);
   std::vector<std::string> oneToFifty;
   for (int n = 1; n <= 50; ++n) oneToFifty.push_back(std::to_string(n));
   EXPECT_EQ(console.lines, oneToFifty);

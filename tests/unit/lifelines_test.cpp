@@ -13,15 +13,14 @@ using LifelinesTest = QuizFixture;
 struct Lifeline {
   const char* button;
   const char* box;
-  int GameState::*counter;
   int startsAt;  // after the title screen
   const char* screenAfter;
 };
 
 const Lifeline kLifelines[] = {
-    {"skip", "skips", &GameState::skipsLeft, 10, "next"},
-    {"remove", "removes", &GameState::removesLeft, 10, "ques1"},
-    {"hint", "hints", &GameState::hintsLeft, 50, "ques1"},
+    {"skip", "skips", 10, "next"},
+    {"remove", "removes", 10, "ques1"},
+    {"hint", "hints", 50, "ques1"},
 };
 
 std::string boxText(const std::string& name, int value) {
@@ -40,7 +39,7 @@ TEST_F(LifelinesTest, OneUseLowersCounterBoxAndCountByOneAndSavesOnlyItsBox) {
     const rt::Rect place = find(l.button)->bounds();
     down(l.button);
     EXPECT_EQ(audio.clicks(), clicks + 1);
-    EXPECT_EQ(state.*l.counter, l.startsAt - 1);
+    EXPECT_EQ(state.lifelinesLeft[l.button], l.startsAt - 1);
     EXPECT_EQ(readBox(l.box), boxText(l.box, l.startsAt - 1));
     for (std::size_t k = 0; k < 3; ++k) {
       if (&kLifelines[k] != &l) {
@@ -54,7 +53,7 @@ TEST_F(LifelinesTest, OneUseLowersCounterBoxAndCountByOneAndSavesOnlyItsBox) {
     EXPECT_EQ(find(l.button), nullptr) << "used once per visit";
     engine.touch(rt::TouchPhase::Ended, place.centerX(), place.centerY());  // does nothing more
     settle();
-    EXPECT_EQ(state.*l.counter, l.startsAt - 1);
+    EXPECT_EQ(state.lifelinesLeft[l.button], l.startsAt - 1);
     EXPECT_EQ(screen(), l.screenAfter);
     EXPECT_FALSE(promptOpen());
     EXPECT_TRUE(std::find(console.lines.begin(), console.lines.end(), "buy now") ==
@@ -67,7 +66,7 @@ TEST_F(LifelinesTest, AtZeroEachPrintsBuyNowOpensThePromptAndChangesNothing) {
   for (const Lifeline& l : kLifelines) {
     SCOPED_TRACE(l.button);
     newGame();
-    state.*l.counter = 0;
+    state.lifelinesLeft[l.button] = 0;
     writeBox(l.box, "{\"" + std::string(l.box) + "\":0}");
     const std::string shown = text(std::string(l.button) + "NumberText")->text;
     bool openWhenPrinted = false;
@@ -82,7 +81,7 @@ TEST_F(LifelinesTest, AtZeroEachPrintsBuyNowOpensThePromptAndChangesNothing) {
               std::vector<std::string>{"buy now"});
     EXPECT_EQ(openWhenPrinted, std::string(l.button) == "hint") << "hint opens the prompt first";
     EXPECT_TRUE(promptOpen());
-    EXPECT_EQ(state.*l.counter, 0);
+    EXPECT_EQ(state.lifelinesLeft[l.button], 0);
     EXPECT_EQ(readBox(l.box), "{\"" + std::string(l.box) + "\":0}") << "not written";
     EXPECT_EQ(text(std::string(l.button) + "NumberText")->text, shown);
     EXPECT_NE(find(l.button), nullptr) << "the button stays";
@@ -100,7 +99,7 @@ TEST_F(LifelinesTest, AtZeroEachPrintsBuyNowOpensThePromptAndChangesNothing) {
 
 TEST_F(LifelinesTest, ALifelineAtZeroLooksSpentYetStillOpensThePrompt) {
   startGame();
-  state.removesLeft = 0;
+  state.lifelinesLeft["remove"] = 0;
   goQuestion(2);
   EXPECT_LT(find("remove")->alpha, 0.6f);
   EXPECT_LT(find("removeNumberText")->alpha, 1.0f);
@@ -112,10 +111,10 @@ TEST_F(LifelinesTest, ALifelineAtZeroLooksSpentYetStillOpensThePrompt) {
 
 TEST_F(LifelinesTest, ACounterAtOneIsUsedAndTheNextQuestionOffersThePrompt) {
   startGame();
-  state.removesLeft = 1;
+  state.lifelinesLeft["remove"] = 1;
   goQuestion(2);
   down("remove");
-  EXPECT_EQ(state.removesLeft, 0);
+  EXPECT_EQ(state.lifelinesLeft["remove"], 0);
   EXPECT_EQ(readBox("removes"), boxText("removes", 0));
   EXPECT_FALSE(promptOpen());
   goQuestion(3);
@@ -130,7 +129,7 @@ TEST_F(LifelinesTest, RemoveTakesTheMarkedWrongAnswerOnEveryEntry) {
   for (int n = 1; n <= 50; ++n) {
     go("next");  // which drops every question screen, as between questions in a game
     goQuestion(n);
-    state.removesLeft = 5;
+    state.lifelinesLeft["remove"] = 5;
     const QuestionEntry& e = bank.entry(n);
     std::vector<rt::Rect> places;
     for (int slot = 1; slot <= 4; ++slot) places.push_back(answer(slot)->bounds());
@@ -228,8 +227,8 @@ TEST_F(LifelinesTest, BothAfterOneWrongAnswerTheSecondOnlyDoesItsOwnWork) {
   down("remove");
   EXPECT_EQ(answersShown(), 3);
   EXPECT_NE(findText(entry().hintText), nullptr);
-  EXPECT_EQ(state.hintsLeft, 49);
-  EXPECT_EQ(state.removesLeft, 9);
+  EXPECT_EQ(state.lifelinesLeft["hint"], 49);
+  EXPECT_EQ(state.lifelinesLeft["remove"], 9);
   for (int slot = 1; slot <= 4; ++slot) {
     if (answer(slot)) {
       EXPECT_TRUE(answer(slot)->enabled) << slot;

@@ -259,7 +259,7 @@ TEST_F(QuestionScreenTest, SkipStillLeadsOnFromALostQuestion) {
   down("skip");
   settle();
   EXPECT_EQ(screen(), "next");
-  EXPECT_EQ(state.skipsLeft, 9);
+  EXPECT_EQ(state.lifelinesLeft["skip"], 9);
 }
 
 TEST_F(QuestionScreenTest, ASecondWrongAnswerAfterReopeningCoversItAgain) {
@@ -322,7 +322,8 @@ TEST_F(QuestionScreenTest, OnlyMarkedEntriesDiscardTheResultsScreen) {
 
 TEST_F(QuestionScreenTest, ShownCountsAreTheScreensOwnCopies) {
   startGame();
-  state.skipsLeft = 3;  // changed behind the screen's back: not shown until the next visit
+  state.lifelinesLeft["skip"] =
+      3;  // changed behind the screen's back: not shown until the next visit
   EXPECT_EQ(text("skipNumberText")->text, "10");
   goQuestion(2);
   EXPECT_EQ(text("skipNumberText")->text, "3");

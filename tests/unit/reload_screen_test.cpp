@@ -37,7 +37,7 @@ TEST_F(ReloadScreenTest, ShowsItsCardInOrder) {
 TEST_F(ReloadScreenTest, ReopensTheQuestionInLevelFromScratch) {
   startGame();
   goQuestion(7);
-  state.hintsLeft = 12;
+  state.lifelinesLeft["hint"] = 12;
   tap(entry().correctAnswer == 1 ? "answer2" : "answer1");
   down("remove");
   down("hint");

@@ -15,7 +15,7 @@ class RewardPromptTest : public QuizFixture {
   // Question one with every counter at zero, the prompt opened by `lifeline`.
   void openPrompt(const char* lifeline = "remove") {
     startGame();
-    state.skipsLeft = state.removesLeft = state.hintsLeft = 0;
+    state.lifelinesLeft["skip"] = state.lifelinesLeft["remove"] = state.lifelinesLeft["hint"] = 0;
     down(lifeline);
     up(lifeline);
     ASSERT_TRUE(promptOpen());
@@ -93,7 +93,7 @@ TEST_F(RewardPromptTest, WhileOpenOnlyItsOwnButtonsTakeTouches) {
   EXPECT_TRUE(find("skip")->enabled) << "lifelines stay enabled, the blocker holds them";
   const int clicks = audio.clicks();
   const std::size_t lines = console.lines.size();
-  state.hintsLeft = 3;
+  state.lifelinesLeft["hint"] = 3;
   for (const char* beneath : {"answer3", "skip", "hint"}) {
     const rt::Rect b = find(beneath)->bounds();
     tapAt(b.centerX(), b.centerY());
@@ -101,7 +101,7 @@ TEST_F(RewardPromptTest, WhileOpenOnlyItsOwnButtonsTakeTouches) {
   tapAt(5, 5);
   EXPECT_EQ(audio.clicks(), clicks);
   EXPECT_EQ(console.lines.size(), lines);
-  EXPECT_EQ(state.hintsLeft, 3);
+  EXPECT_EQ(state.lifelinesLeft["hint"], 3);
   EXPECT_EQ(screen(), "ques1");
 
   question().openPrompt();  // a second opening does nothing
@@ -114,7 +114,7 @@ TEST_F(RewardPromptTest, WhileOpenOnlyItsOwnButtonsTakeTouches) {
 TEST_F(RewardPromptTest, CancelGivesAnOpenQuestionBackAsItWas) {
   startGame();
   down("remove");  // three answers left
-  state.hintsLeft = 0;
+  state.lifelinesLeft["hint"] = 0;
   down("hint");
   ASSERT_TRUE(promptOpen());
   const std::string boxes = readBox("skips") + readBox("removes") + readBox("hints");
@@ -127,9 +127,9 @@ TEST_F(RewardPromptTest, CancelGivesAnOpenQuestionBackAsItWas) {
       EXPECT_TRUE(reachable(answer(slot))) << slot;
     }
   }
-  EXPECT_EQ(state.skipsLeft, 10);
-  EXPECT_EQ(state.removesLeft, 9);
-  EXPECT_EQ(state.hintsLeft, 0);
+  EXPECT_EQ(state.lifelinesLeft["skip"], 10);
+  EXPECT_EQ(state.lifelinesLeft["remove"], 9);
+  EXPECT_EQ(state.lifelinesLeft["hint"], 0);
   EXPECT_EQ(readBox("skips") + readBox("removes") + readBox("hints"), boxes);
   EXPECT_EQ(screen(), "ques1");
   tap("answer" + std::to_string(entry().correctAnswer));
@@ -139,7 +139,7 @@ TEST_F(RewardPromptTest, CancelGivesAnOpenQuestionBackAsItWas) {
 TEST_F(RewardPromptTest, CancelOverALostQuestionLeavesTheAnswersDisabled) {
   startGame();
   tap(entry().correctAnswer == 1 ? "answer2" : "answer1");
-  state.skipsLeft = 0;
+  state.lifelinesLeft["skip"] = 0;
   down("skip");
   ASSERT_TRUE(promptOpen());
   tap("cancel");
@@ -173,9 +173,9 @@ TEST_F(RewardPromptTest, PlaySavesFiveInOrderAndStartsANewGame) {
   EXPECT_FALSE(promptOpen());
   EXPECT_EQ(screen(), "start");
   EXPECT_EQ(state.numberCorrect, 0);
-  EXPECT_EQ(state.skipsLeft, 10);
-  EXPECT_EQ(state.removesLeft, 10);
-  EXPECT_EQ(state.hintsLeft, 50);
+  EXPECT_EQ(state.lifelinesLeft["skip"], 10);
+  EXPECT_EQ(state.lifelinesLeft["remove"], 10);
+  EXPECT_EQ(state.lifelinesLeft["hint"], 50);
 }
 
 TEST_F(RewardPromptTest, ALifelineAboveZeroNeverOpensIt) {

@@ -73,12 +73,12 @@ TEST_F(StartupTest, ABoxThatCannotBeReadIsLeftAsItIsAndTheGamePlaysWithFive) {
     boxes.open("skips");
   });
   EXPECT_EQ(console.lines, concat({"nil", "3", "nil", "5", "5"}, oneToFifty()));
-  game().stores.skips.write(4);  // a lifeline used later in the run
+  game().stores.of("skip").write(4);  // a lifeline used later in the run
   const std::string errors = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(readBox("skips"), "{\"skips\":49}\n");
   EXPECT_EQ(readBox("hints"), "{\"hints\":5}\n");
   EXPECT_NE(errors.find("skips: playing with 5 for this run"), std::string::npos) << errors;
-  EXPECT_EQ(game().stores.skips.read(), 4);
+  EXPECT_EQ(game().stores.of("skip").read(), 4);
 }
 
 TEST_F(StartupTest, AdvertisingIdentifierFollowsThePlatform) {
@@ -108,9 +108,9 @@ TEST_F(StartupTest, TitleScreenStartsANewGameWhateverTheStoresHold) {
   writeBox("removes", "{\"removes\":3}");
   writeBox("hints", "{\"hints\":3}");
   launch();
-  EXPECT_EQ(state.skipsLeft, 10);
-  EXPECT_EQ(state.removesLeft, 10);
-  EXPECT_EQ(state.hintsLeft, 50);
+  EXPECT_EQ(state.lifelinesLeft["skip"], 10);
+  EXPECT_EQ(state.lifelinesLeft["remove"], 10);
+  EXPECT_EQ(state.lifelinesLeft["hint"], 50);
   EXPECT_EQ(state.numberCorrect, 0);
   EXPECT_TRUE(state.questionCounts);
   EXPECT_FALSE(state.level.has_value());

@@ -73,9 +73,9 @@ TEST_F(WildFingerTest, RandomTouchesNeverBreakTheGame) {
     const std::string current = screen();
     ASSERT_TRUE(current.empty() || knownScreen(current)) << current;
     visited.insert(current.substr(0, 4));
-    ASSERT_GE(state.skipsLeft, 0);
-    ASSERT_GE(state.removesLeft, 0);
-    ASSERT_GE(state.hintsLeft, 0);
+    ASSERT_GE(state.lifelinesLeft["skip"], 0);
+    ASSERT_GE(state.lifelinesLeft["remove"], 0);
+    ASSERT_GE(state.lifelinesLeft["hint"], 0);
     ASSERT_GE(state.numberCorrect, 0);
     ASSERT_LE(state.numberCorrect, 50);
     if (state.level) {
