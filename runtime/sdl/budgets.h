@@ -17,8 +17,8 @@ inline constexpr std::size_t kTextBytes = std::size_t{8} << 20;
 
 // Copies of pictures scaled to the size they are drawn at, in software (a GPU scales as it
 // draws and keeps none): up to this many window-sized layers, the current and the coming
-// screen's (a backdrop, its frame and a card each); past it, those not drawn in the last frame
-// go. One source keeps at most kCopiesPerPicture sizes: a button at rest and pressed.
+// screen's (a backdrop, its frame and a card each); past it, the longest unused go. One source
+// keeps at most kCopiesPerPicture sizes: a button at rest and pressed.
 inline constexpr double kScaledCopyWindows = 6;
 inline constexpr int kCopiesPerPicture = 2;
 

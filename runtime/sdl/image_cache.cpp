@@ -490,6 +490,13 @@ void ImageCache::loadAll(std::span<const ImageRequest> requests, bool highRes) {
   load(requests, highRes, false);
 }
 
+void ImageCache::shown(std::string_view name, bool highRes) {
+  for (const ByName* set : {first_, full_, fitted_}) {
+    const ByName& names = set[highRes ? 1 : 0];
+    if (const auto it = names.find(name); it != names.end()) use(*it->second);
+  }
+}
+
 void ImageCache::loadAhead(std::span<const ImageRequest> requests, bool highRes) {
   load(requests, highRes, false);
   const int variant = highRes ? 1 : 0;

@@ -72,6 +72,8 @@ class ImageCache {
   void loadAll(std::span<const ImageRequest> requests, bool highRes);
   // The same for a screen still to come: kept until a frame draws them.
   void loadAhead(std::span<const ImageRequest> requests, bool highRes);
+  // The picture is on show although no texture of it is asked for (drawn from a composition).
+  void shown(std::string_view name, bool highRes);
   // Decodes these files on threads of their own, so the frame that first draws them finds them
   // ready: reduced to the size they are drawn at, fitted art scaled to its box as the renderer
   // would scale it. What an earlier call decoded and nothing drew is dropped: at most one

@@ -17,6 +17,9 @@ Uint8 channel(float fraction) {
 }  // namespace
 
 // NOLINTNEXTLINE(readability-function-size): to be split with the drawing rework
+// The plain painter: every shown leaf drawn bottom-up over a black window, each from its
+// texture made once. On a GPU that is the whole frame; in software the frame cache
+// (cachedFrame) draws the same picture with less work.
 void Painter::paint(const Group& root) {
   // Images are loaded before the frame begins: loading may let the page run (in a browser),
   // which must not find a frame half drawn.
@@ -41,68 +44,97 @@ void Painter::paint(const Group& root) {
   SDL_RenderSetClipRect(renderer_, &content);
   leaves_ = 0;
   gather(root, root.x, root.y, root.alpha);
-  const std::size_t same = composes_ ? unchanged() : 0;
-  const bool kept = composes_ && windowKept();
-  if (stillCount_ > same) stillCount_ = 0;
-  if (fadeCount_ > same) stillRead_ = false;
+  if (composes_) {
+    // Pictures under a composition are on show too, though no frame draws them.
+    for (std::size_t i = 0; i < leaves_; ++i) {
+      if (looks_[i].kind == Node::Kind::Image)
+        images_.shown(looks_[i].file, view_.highResolution());
+    }
+    cachedFrame(content);
+  } else {
+    measureLeaves();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderSetClipRect(renderer_, &content);
+    for (std::size_t i = 0; i < leaves_; ++i) paintLeaf(looks_[i]);
+  }
+  std::swap(looks_, lastLooks_);
+  std::swap(bounds_, lastBounds_);
+  lastLeaves_ = leaves_;
+  lastView_ = view_;
+}
+
+// The frame cache's part of a frame: how many bottom layers it takes from a composition (or
+// from the window, for a fade), and then the leaves above them.
+Painter::CachedPlan Painter::planCachedFrame() {
+  CachedPlan plan;
+  plan.same = unchanged();
+  plan.kept = windowKept();
+  if (stillCount_ > plan.same) stillCount_ = 0;
+  if (fadeCount_ > plan.same) stillRead_ = false;
   // What lies under a fade between screens stays as it is while the fade runs: composed at
   // once, the fade's later frames find it ready.
-  std::size_t still = same;
-  Uint8 fade = 0;
-  bool fading = false;
-  for (std::size_t i = same; composes_ && i < leaves_; ++i) {
-    if ((fading = fadesToBlack(looks_[i], fade))) {
-      still = i;
+  plan.still = plan.same;
+  for (std::size_t i = plan.same; i < leaves_; ++i) {
+    if ((plan.fading = fadesToBlack(looks_[i], plan.fade))) {
+      plan.still = i;
       break;
     }
   }
-  const std::size_t fadeAt = still;
+  plan.fadeAt = plan.still;
   measureLeaves();
   // A fade that begins over the last frame's picture finds it in the window, brought up to date
   // where the leaves under the curtain changed (a button pressed): nothing to compose, nothing
   // to read back.
-  const bool fadeReady = fading && stillRead_ && fadeCount_ == fadeAt;
-  WindowFade fromWindow;
-  const bool fadeFromWindow =
-      fading && !fadeReady && kept && fadesFromWindow(same, fadeAt, fromWindow);
-  if (fadeReady || fadeFromWindow) still = stillCount_;
+  plan.fadeReady = plan.fading && stillRead_ && fadeCount_ == plan.fadeAt;
+  plan.fadeFromWindow = plan.fading && !plan.fadeReady && plan.kept &&
+                        fadesFromWindow(plan.same, plan.fadeAt, plan.fromWindow);
+  if (plan.fadeReady || plan.fadeFromWindow) plan.still = stillCount_;
   // Layers join those composed once they have stayed the same two frames running: one that
   // moved a frame ago (a slide's frame drawn twice) most likely moves on, and taking it would
   // mean composing everything anew. A picture with none composed yet takes them at once.
-  if (!fading && stillCount_ > 0) still = std::min(still, lastSame_);
-  lastSame_ = same;
+  if (!plan.fading && stillCount_ > 0) plan.still = std::min(plan.still, lastSame_);
+  lastSame_ = plan.same;
   // A picture new since the last frame may begin with layers composed on an earlier visit.
-  if (composes_ && !fading && stillCount_ == 0) {
+  if (!plan.fading && stillCount_ == 0) {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
-    still = std::max(still, kept_.find({looks_.data(), leaves_}, width, height).count);
+    plan.still = std::max(plan.still, kept_.find({looks_.data(), leaves_}, width, height).count);
   }
+  return plan;
+}
+
+void Painter::cachedFrame(const SDL_Rect& content) {
+  CachedPlan plan = planCachedFrame();
   // Two still leaves at least: below that the copy costs what drawing them would.
-  if (still >= 2 && still > stillCount_) bakeUpTo(still);
+  if (plan.still >= 2 && plan.still > stillCount_) bakeUpTo(plan.still);
   // The composed layers hold the bars too: copied over the whole window, they leave nothing of
   // the last frame and no clear is needed.
   std::size_t from = 0;
   bool covered = false;
   SDL_Rect region = content;
   bool partial = false;
-  if (fadeFromWindow) {
-    if (!takePressAhead(fadeAt, fromWindow)) bringWindowUpTo(fadeAt, fromWindow, content);
-    covered = true;
-    from = fadeAt;  // the window shows what lies under the curtain
-    if (drawStillFaded(fadeAt, fade, true)) {
-      from = fadeAt + 1;
-      covered = fade < 255;
+  if (plan.fadeFromWindow) {
+    if (!takePressAhead(plan.fadeAt, plan.fromWindow)) {
+      bringWindowUpTo(plan.fadeAt, plan.fromWindow, content);
     }
-  } else if (fading && (fadeReady || (stillCount_ > 0 && stillCount_ == fadeAt)) &&
-             drawStillFaded(fadeAt, fade, false)) {
-    from = fadeAt + 1;
-    covered = fade < 255;
-  } else if (!fading && copyEntered()) {
+    covered = true;
+    from = plan.fadeAt;  // the window shows what lies under the curtain
+    if (drawStillFaded(plan.fadeAt, plan.fade, true)) {
+      from = plan.fadeAt + 1;
+      covered = plan.fade < 255;
+    }
+  } else if (plan.fading && (plan.fadeReady || (stillCount_ > 0 && stillCount_ == plan.fadeAt)) &&
+             drawStillFaded(plan.fadeAt, plan.fade, false)) {
+    from = plan.fadeAt + 1;
+    covered = plan.fade < 255;
+  } else if (!plan.fading && copyEntered()) {
     from = leaves_;
     covered = true;
   } else if (stillCount_ > 0) {
     SDL_Rect dirty{};
-    partial = kept && changedRegion(stillCount_, leaves_, dirty);
+    partial = plan.kept && changedRegion(stillCount_, leaves_, dirty);
     from = copyStill(partial ? &dirty : nullptr, content, region) ? stillCount_ : leaves_;
     covered = true;
   }
@@ -114,10 +146,6 @@ void Painter::paint(const Group& root) {
   SDL_RenderSetClipRect(renderer_, &region);
   for (std::size_t i = from; i < leaves_; ++i) paintLeaf(looks_[i]);
   if (partial) SDL_RenderSetClipRect(renderer_, &content);
-  std::swap(looks_, lastLooks_);
-  std::swap(bounds_, lastBounds_);
-  lastLeaves_ = leaves_;
-  lastView_ = view_;
 }
 
 // The composed layers copied over the whole window, or over `dirty` alone; `region` is then

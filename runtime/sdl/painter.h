@@ -117,6 +117,11 @@ class Painter {
   // The images this frame needs that were never loaded, so they decode side by side.
   void collectUnloaded(const Group& group, float alpha);
   void gather(const Group& group, float ox, float oy, float alpha);
+  // The software frame cache's frame (what the plain painter draws, with less work).
+  struct WindowFade;
+  struct CachedPlan;
+  CachedPlan planCachedFrame();
+  void cachedFrame(const SDL_Rect& content);
   void paintLeaf(const Look& look);
   // The pixels a leaf can touch, or an empty rectangle; from the same placement as its drawing.
   SDL_Rect extent(const Look& look);
@@ -131,6 +136,12 @@ class Painter {
     std::size_t count = 0;
     int width = 0, height = 0;
     SDL_Rect dirty{};
+  };
+  struct CachedPlan {
+    std::size_t same = 0, still = 0, fadeAt = 0;
+    bool kept = false, fading = false, fadeReady = false, fadeFromWindow = false;
+    Uint8 fade = 0;
+    WindowFade fromWindow;
   };
   bool fadesFromWindow(std::size_t same, std::size_t count, WindowFade& fade);
   void bringWindowUpTo(std::size_t count, const WindowFade& fade, const SDL_Rect& content);

@@ -114,12 +114,19 @@ SDL_Texture* ScaledCopies::keep(SDL_Texture* source, int width, int height,
 }
 
 void ScaledCopies::endFrame() {
-  if (static_cast<double>(bytes_) > windowBytes(renderer_, budget::kScaledCopyWindows)) {
-    std::erase_if(copies_, [&](const Copy& c) {
-      if (c.lastUsed >= frame_) return false;
-      bytes_ -= static_cast<std::size_t>(c.width) * c.height * 4;
-      return true;
-    });
+  // Only as many as bring the rest within the budget, the longest unused first: a copy under a
+  // composition is not drawn while it stands, yet drawn again when the composition is made anew.
+  const double most = windowBytes(renderer_, budget::kScaledCopyWindows);
+  if (static_cast<double>(bytes_) > most) {
+    std::sort(copies_.begin(), copies_.end(),
+              [](const Copy& a, const Copy& b) { return a.lastUsed < b.lastUsed; });
+    std::size_t gone = 0;
+    while (gone < copies_.size() && static_cast<double>(bytes_) > most &&
+           copies_[gone].lastUsed < frame_) {
+      bytes_ -= static_cast<std::size_t>(copies_[gone].width) * copies_[gone].height * 4;
+      ++gone;
+    }
+    copies_.erase(copies_.begin(), copies_.begin() + static_cast<std::ptrdiff_t>(gone));
   }
   ++frame_;
 }
