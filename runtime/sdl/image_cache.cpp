@@ -493,7 +493,10 @@ void ImageCache::loadAll(std::span<const ImageRequest> requests, bool highRes) {
 void ImageCache::shown(std::string_view name, bool highRes) {
   for (const ByName* set : {first_, full_, fitted_}) {
     const ByName& names = set[highRes ? 1 : 0];
-    if (const auto it = names.find(name); it != names.end()) use(*it->second);
+    if (const auto it = names.find(name); it != names.end()) {
+      use(*it->second);
+      it->second->ahead = false;
+    }
   }
 }
 

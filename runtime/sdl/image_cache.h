@@ -72,7 +72,7 @@ class ImageCache {
   void loadAll(std::span<const ImageRequest> requests, bool highRes);
   // The same for a screen still to come: kept until a frame draws them.
   void loadAhead(std::span<const ImageRequest> requests, bool highRes);
-  // The picture is on show although no texture of it is asked for (drawn from a composition).
+  // A frame shows the picture (drawn, or from a composition): used, and no longer only ahead.
   void shown(std::string_view name, bool highRes);
   // Decodes these files on threads of their own, so the frame that first draws them finds them
   // ready: reduced to the size they are drawn at, fitted art scaled to its box as the renderer
@@ -140,10 +140,7 @@ class ImageCache {
   std::uint64_t decoded_ = 0;
   std::uint64_t uses_ = 0;       // a clock of uses, for lastUsed
   std::uint64_t keptSince_ = 0;  // what was used after this stays at the frame's end
-  void use(const LoadedImage& image) {
-    image.lastUsed = ++uses_;
-    image.ahead = false;
-  }
+  void use(const LoadedImage& image) { image.lastUsed = ++uses_; }
   void forgetNames(SDL_Texture* texture);
 };
 

@@ -44,12 +44,11 @@ void Painter::paint(const Group& root) {
   SDL_RenderSetClipRect(renderer_, &content);
   leaves_ = 0;
   gather(root, root.x, root.y, root.alpha);
+  // Every picture on show counts as drawn, those under a composition too.
+  for (std::size_t i = 0; i < leaves_; ++i) {
+    if (looks_[i].kind == Node::Kind::Image) images_.shown(looks_[i].file, view_.highResolution());
+  }
   if (composes_) {
-    // Pictures under a composition are on show too, though no frame draws them.
-    for (std::size_t i = 0; i < leaves_; ++i) {
-      if (looks_[i].kind == Node::Kind::Image)
-        images_.shown(looks_[i].file, view_.highResolution());
-    }
     cachedFrame(content);
   } else {
     measureLeaves();

@@ -70,12 +70,14 @@ bool Painter::makePressedAhead(const Group& root) {
         std::lround(std::abs(image.height * image.scaleY * image.pressedScale) * view_.scale));
     if (width <= 0 || height <= 0) return;
     const bool highRes = view_.highResolution();
+    // Kept for the press, though no frame draws it at that size yet.
     if (!images_.ready(image.file, highRes, width, height)) {
-      images_.get(image.file, highRes, width, height);
+      images_.get(image.file, highRes, width, height).ahead = true;
       worked = true;
       return;
     }
     const LoadedImage& loaded = images_.get(image.file, highRes, width, height);
+    loaded.ahead = true;
     if (loaded.texture == nullptr || scaled_.holds(loaded.texture, width, height) ||
         (loaded.width == width && loaded.height == height)) {
       return;
