@@ -33,6 +33,7 @@
 #include "runtime/sdl/platform.h"
 #include "runtime/stand_in_ads.h"
 #include "screens/game.h"
+#include "screens/lifeline_table.h"
 
 namespace {
 
@@ -135,6 +136,9 @@ std::unique_ptr<rt::sdl::Platform> openPlatform(const kestrand::CommandLine& lin
   options.title = "Kestrand Trivia";
   options.windowClass = KESTRAND_APP_ID;  // the menu entry's StartupWMClass
   options.iconPng = kestrand::windowIconPng();
+  for (const kestrand::LifelineRow& row : kestrand::lifelineTable()) {
+    options.padLetters.emplace(row.padButton, row.key);
+  }
   std::string error;
   auto platform = rt::sdl::Platform::open(options, error);
   if (!platform) {

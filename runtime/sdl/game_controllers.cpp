@@ -44,13 +44,6 @@ KeyPress keyForButton(SDL_GameControllerButton button) {
       return key(Key::Left);
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
       return key(Key::Right);
-    // The lifelines' own keys, so whatever binds S, R and H binds these too.
-    case SDL_CONTROLLER_BUTTON_X:
-      return character('s');
-    case SDL_CONTROLLER_BUTTON_Y:
-      return character('r');
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-      return character('h');
     default:
       return {};
   }
@@ -80,8 +73,12 @@ std::optional<KeyPress> GameControllers::handle(const SDL_Event& event) {
       return std::nullopt;
     case SDL_CONTROLLERBUTTONDOWN: {
       if (!pads_.contains(event.cbutton.which)) return std::nullopt;
-      const KeyPress press =
-          keyForButton(static_cast<SDL_GameControllerButton>(event.cbutton.button));
+      const auto button = static_cast<SDL_GameControllerButton>(event.cbutton.button);
+      // A letter's button presses the letter, so whatever binds the key binds the button too.
+      if (const char* name = SDL_GameControllerGetStringForButton(button); name != nullptr) {
+        if (const auto it = letters_.find(name); it != letters_.end()) return character(it->second);
+      }
+      const KeyPress press = keyForButton(button);
       if (press.key == Key::Other) return std::nullopt;
       return press;
     }

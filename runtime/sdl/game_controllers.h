@@ -5,13 +5,15 @@
 //   D-pad, left stick   arrows (move the focus ring)
 //   A, Start            Enter (the control with the ring, else the screen's main button)
 //   B                   Escape (back, or close the prompt as Cancel)
-//   X, Y, right shoulder  S, R, H (skip, remove, hint)
+//   any other button    the letter the game binds it to, if any
 #pragma once
 
 #include <SDL.h>
 
 #include <map>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "runtime/keys.h"
 
@@ -22,7 +24,9 @@ namespace rt::sdl {
 class GameControllers {
  public:
   // SDL's game controller subsystem must be running; pads present now arrive as added events.
-  GameControllers() = default;
+  // `letters`: buttons, by SDL's names, that press a letter key.
+  explicit GameControllers(std::map<std::string, char, std::less<>> letters = {})
+      : letters_(std::move(letters)) {}
   ~GameControllers();
   GameControllers(const GameControllers&) = delete;
   GameControllers& operator=(const GameControllers&) = delete;
@@ -40,10 +44,11 @@ class GameControllers {
   };
   std::optional<KeyPress> stick(Pad& pad, SDL_GameControllerAxis axis, Sint16 value);
 
+  std::map<std::string, char, std::less<>> letters_;
   std::map<SDL_JoystickID, Pad> pads_;
 };
 
-// The key a controller button stands for; Key::Other when it has no use.
+// The key a controller button stands for of itself (not a letter); Key::Other when none.
 KeyPress keyForButton(SDL_GameControllerButton button);
 
 }  // namespace rt::sdl

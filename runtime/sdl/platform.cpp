@@ -250,12 +250,12 @@ bool Platform::State::startVideo(const PlatformOptions& options, std::string& er
 }
 
 // Pads are a bonus: without SDL's controller layer the game plays on from keys and touches.
-void Platform::State::startControllers() {
+void Platform::State::startControllers(const PadLetters& letters) {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
     diag(std::string("no game controllers: ") + SDL_GetError());
     return;
   }
-  pads.emplace();
+  pads.emplace(letters);
 }
 
 bool Platform::State::openWindow(const PlatformOptions& options, std::string& error) {
@@ -319,7 +319,7 @@ std::unique_ptr<Platform> Platform::open(const PlatformOptions& options, std::st
       !state->startDecoders(options, error)) {
     return nullptr;
   }
-  state->startControllers();
+  state->startControllers(options.padLetters);
   state->makeDrawing();
   state->opened();
   return std::unique_ptr<Platform>(new Platform(std::move(state)));

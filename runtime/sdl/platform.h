@@ -28,6 +28,8 @@
 
 namespace rt::sdl {
 
+using PadLetters = std::map<std::string, char, std::less<>>;
+
 struct PlatformOptions {
   bool headless = false;  // SDL's offscreen video; the dummy audio driver unless one is chosen
   // "auto": a GPU's renderer where one works, else software (with headless: software, unless
@@ -44,6 +46,8 @@ struct PlatformOptions {
   // wins.
   std::string windowClass;
   std::string_view iconPng;  // the window's icon; read during open() only
+  // Game controller buttons, by SDL's names ("x", "rightshoulder"...), that press a letter key.
+  PadLetters padLetters;
 };
 
 // The folder the running program lies in, as SDL finds it (no SDL start needed); empty when

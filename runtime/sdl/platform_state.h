@@ -77,7 +77,7 @@ struct Platform::State {
   bool startVideo(const PlatformOptions& options, std::string& error);
   bool openWindow(const PlatformOptions& options, std::string& error);
   bool startDecoders(const PlatformOptions& options, std::string& error);
-  void startControllers();
+  void startControllers(const PadLetters& letters);
   void makeDrawing();
 
   double nowMs() const {
