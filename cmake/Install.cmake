@@ -61,6 +61,11 @@ install(FILES ${_kestrand_metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainf
 install(FILES ${_kestrand_generated}/kestrand.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES README.md docs/CREDITS.md DESTINATION ${KESTRAND_DOC_DESTINATION})
 install(FILES data/CANON.md DESTINATION ${KESTRAND_DOC_DESTINATION} RENAME biography.md)
+file(GLOB _kestrand_biographies RELATIVE ${CMAKE_SOURCE_DIR}/data ${CMAKE_SOURCE_DIR}/data/*/biography.md)
+foreach(_story ${_kestrand_biographies})
+  get_filename_component(_lang ${_story} DIRECTORY)
+  install(FILES data/${_story} DESTINATION ${KESTRAND_DOC_DESTINATION} RENAME biography.${_lang}.md)
+endforeach()
 if(KESTRAND_INSTALL_DEBIAN_DOCS)
   install(FILES LICENSE ${_kestrand_debian}/copyright ${_kestrand_generated}/changelog.gz
           DESTINATION ${KESTRAND_DOC_DESTINATION})

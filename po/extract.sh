@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Extracts every text a player sees into the catalogues' template, po/kestrand.pot (to OUT when
 # given), from the files po/POTFILES lists: the game's texts marked with rt::N_ or passed to tr,
-# the menu entry's and the metainfo's. Then merge it into the catalogues with
+# the web pages' marked with N_, the menu entry's and the metainfo's. Then merge it into the catalogues with
 #   for l in $(grep -v '^#' po/LINGUAS); do msgmerge -U --no-fuzzy-matching po/$l.po po/kestrand.pot; done
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,6 +18,7 @@ xgettext "${common[@]}" -L C++ --keyword= --keyword=N_ --keyword=tr -o "$tmp" "$
 for f in "${other[@]}"; do
   case "$f" in
     *.desktop) xgettext "${common[@]}" -j -L Desktop -o "$tmp" "$f" ;;
+    *.py) xgettext "${common[@]}" -j -L Python --keyword= --keyword=N_ -o "$tmp" "$f" ;;
     *.xml.in) xgettext "${common[@]}" -j --its=/usr/share/gettext/its/metainfo.its -o "$tmp" "$f" ;;
   esac
 done

@@ -3,6 +3,14 @@ what this reads: "#" and "##" headings, paragraphs, tables and **bold**; anythin
 import html
 import re
 
+
+def N_(text: str) -> str:
+    """Marks a text for the catalogues' template (po/extract.sh); translated where it is shown."""
+    return text
+
+
+BACK = N_("Play Kestrand Trivia")
+
 STYLE = """
   html { background: #1d1233; }
   body { font: 18px/1.55 system-ui, sans-serif; color: #f3e9ff; margin: 0 auto; max-width: 42em;
@@ -38,8 +46,9 @@ def block(lines: list[str]) -> str:
     return f"<p>{inline(' '.join(line.strip() for line in lines))}</p>"
 
 
-def page(markdown: str) -> str:
-    """The whole page: the biography, then a way back to the game."""
+def page(markdown: str, lang: str = "en", words: dict | None = None) -> str:
+    """The whole page in `lang`: the biography, then a way back to the game (its words from the
+    language's catalogue, `words`: source -> translation)."""
     blocks, lines = [], []
     for line in markdown.splitlines() + [""]:
         if line.strip():
@@ -50,7 +59,7 @@ def page(markdown: str) -> str:
     title = re.sub(r"<[^>]+>", "", blocks[0]) if blocks else "Kestrand"
     body = "\n".join(blocks)
     return f"""<!doctype html>
-<html lang="en">
+<html lang="{lang}">
 <head>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
@@ -61,7 +70,7 @@ def page(markdown: str) -> str:
 </head>
 <body>
 {body}
-<p><a href="./">Play Kestrand Trivia</a></p>
+<p><a href="./">{html.escape((words or {}).get(BACK, BACK), quote=False)}</a></p>
 </body>
 </html>
 """

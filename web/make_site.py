@@ -21,6 +21,27 @@ GAME = ["kestrand.js", "kestrand.wasm", "kestrand.data"]
 SCRIPTS = ["kestrand.js", "page.js", "picture-worker.js"]  # bundle.mjs's, minified
 ASSETS = "/assets/"
 BIOGRAPHY = {"biography.html": "data/CANON.md"}  # the page a fan reads to answer every question
+BIOGRAPHY_LINK = biography.N_("Kestrand: a biography")  # the loading page's link to it
+
+
+def read_catalogue(path: pathlib.Path) -> dict:
+    """{source: translation} of a .po file's translated entries."""
+    entries, current, field = {}, {}, None
+    unquote = lambda s: json.loads(s)
+    for line in path.read_text(encoding="utf-8").splitlines() + [""]:
+        key = re.match(r'^(msgctxt|msgid|msgstr)\s+(".*")$', line)
+        if key:
+            if key.group(1) in ("msgctxt", "msgid") and "msgstr" in current:
+                entries[current.get("msgid", "")] = current["msgstr"]
+                current = {}
+            field = key.group(1)
+            current[field] = unquote(key.group(2))
+        elif line.startswith('"') and field:
+            current[field] += unquote(line)
+        elif not line.strip() and "msgstr" in current:
+            entries[current.get("msgid", "")] = current["msgstr"]
+            current, field = {}, None
+    return {k: v for k, v in entries.items() if k and v}
 
 
 def package_info(script: str, title_pictures: list[str]) -> dict:
@@ -54,9 +75,9 @@ def package_info(script: str, title_pictures: list[str]) -> dict:
 
 def copy_languages(source: pathlib.Path, site: pathlib.Path) -> dict:
     """Each language of po/LINGUAS as lang/<code>-<hash>.po and its bank as
-    lang/<code>-<hash>.json (named by their contents, so a browser never keeps a stale one);
-    {code: {"catalogue": name, "bank": name or null}} for the page, which downloads the player's
-    language alone."""
+    lang/<code>-<hash>.json (named by their contents, so a browser never keeps a stale one), and
+    its biography page as biography.<code>.html; {code: {"catalogue", "bank", "biography",
+    "biographyLink"}} for the page, which downloads the player's language alone."""
     languages = {}
     shutil.rmtree(site / "lang", ignore_errors=True)
     (site / "lang").mkdir(parents=True)
@@ -74,6 +95,14 @@ def copy_languages(source: pathlib.Path, site: pathlib.Path) -> dict:
             name = f"lang/{code}-{hashlib.sha256(body).hexdigest()[:12]}.{ext}"
             (site / name).write_bytes(body)
             entry[key] = name
+        words = read_catalogue(source / "po" / f"{code}.po")
+        entry["biographyLink"] = words.get(BIOGRAPHY_LINK, BIOGRAPHY_LINK)
+        entry["biography"] = None
+        story = source / "data" / code / "biography.md"
+        if story.is_file():
+            entry["biography"] = f"biography.{code}.html"
+            (site / entry["biography"]).write_text(
+                biography.page(story.read_text(encoding="utf-8"), code, words), encoding="utf-8")
         languages[code] = entry
     return languages
 

@@ -107,6 +107,17 @@ class Languages(unittest.TestCase):
                                         and b["y"] <= l["y"] and l["y"] + l["h"] <= b["y"] + b["h"],
                                         f"{lang}: {word!r} leaves its button: {l} in {b}")
 
+    def test_each_biography_has_the_shape_of_the_english_one(self):
+        def shape(text):
+            lines = text.splitlines()
+            return (sum(l.startswith("## ") for l in lines), sum(l.startswith("|") for l in lines),
+                    text.count("**") // 2)
+        english = shape((Path(e2e.SOURCE_DIR) / "data" / "CANON.md").read_text(encoding="utf-8"))
+        for lang in LANGUAGES:
+            with self.subTest(lang):
+                story = (Path(e2e.SOURCE_DIR) / "data" / lang / "biography.md").read_text(encoding="utf-8")
+                self.assertEqual(shape(story), english, "headings, table rows, bold facts")
+
     def test_the_language_comes_from_the_locale_or_the_command_line(self):
         script = ["goto ques1", "goto sceneRestart", "dump reload.json"]
         cases = [

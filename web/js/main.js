@@ -61,6 +61,11 @@ function start() {
   const language = chooseLanguage(query, navigator.languages, Object.keys(languages));
   const languageFiles = fetchLanguage(language, languages);
   args.push("--lang=" + language);
+  const biography = document.getElementById("biography");
+  if (biography && languages[language] && languages[language].biography) {
+    biography.href = languages[language].biography;
+    biography.textContent = languages[language].biographyLink;
+  }
 
   const page = {
     dump: () => (window.Module.rtWeb ? window.Module.rtWeb.displayTree() : null),

@@ -33,7 +33,12 @@ async function play(t, { query = '', languages = null, lang }) {
   await page.waitForFunction(() => window.kestrandExitCode !== undefined, { timeout: RUN_MS, polling: 200 });
   const code = await page.evaluate(() => window.kestrandExitCode);
   const fetched = site.server.requests.map((r) => r.path).filter((p) => p.includes('/lang/'));
-  return { code, log, lines, fetched };
+  const link = await page.evaluate(() => {
+    const a = document.getElementById('biography');
+    return { href: a.getAttribute('href'), text: a.textContent };
+  });
+  const story = await page.evaluate((href) => fetch(href).then((r) => r.text()), link.href);
+  return { code, log, lines, fetched, link, story };
 }
 
 const cases = [
@@ -48,6 +53,10 @@ for (const c of cases) {
   test(`${c.name}: the game speaks ${c.lang}, downloads that language alone and prints what the desktop prints`, { timeout: RUN_MS + 60_000 }, async (t) => {
     const web = await play(t, c);
     assert.equal(web.code, 0, [...web.log.errors, ...web.log.pageErrors].join('\n'));
+    // The loading page links the biography in the player's language.
+    const title = { en: 'Kestrand: a biography', de: 'Kestrand: eine Biografie', fr: 'Kestrand : une biographie', ru: 'Kestrand: биография' }[c.lang];
+    assert.deepEqual(web.link, { href: c.lang === 'en' ? 'biography.html' : `biography.${c.lang}.html`, text: title });
+    assert.ok(web.story.includes(`<title>${title}</title>`), web.story.slice(0, 400));
     if (c.lang === 'en') {
       assert.deepEqual(web.fetched, []);
     } else {
