@@ -10,15 +10,13 @@
 #include "screens/looks.h"
 #include "screens/names.h"
 #include "screens/panel.h"
+#include "screens/styles.h"
 
 namespace kestrand {
 
 namespace {
 
 constexpr float kWrap = 650;
-constexpr rt::Color kWhite{1, 1, 1, 1};
-constexpr rt::Color kDarkGreen{0.2f, 0.5f, 0, 1};
-constexpr rt::Color kRed{1, 0, 0, 1};
 
 constexpr std::string_view kSponsorRequest = rt::N_(
     "Thank you for playing. If you enjoyed my trivia game, can you please help out by "
@@ -34,7 +32,7 @@ constexpr float kLeastGap = 10;
 // Backdrop and texts shared by both panels.
 void addBackdrop(const Game& game, rt::Group& panel) {
   looks::frameCard(
-      panel.addRoundRect(game.w / 2, game.h / 2, game.w / 1.1f, game.h - 40, 25, {0, 0, 0, 1}));
+      panel.addRoundRect(game.w / 2, game.h / 2, game.w / 1.1f, game.h - 40, 25, styles::kPanel));
 }
 
 rt::Text& addWrapped(const Game& game, rt::Group& panel, std::string_view text, float size,
@@ -42,7 +40,7 @@ rt::Text& addWrapped(const Game& game, rt::Group& panel, std::string_view text, 
   auto& t = panel.addText(game.tr(text), fonts::kMarkerFelt, size, game.w / 2, y);
   t.wrapWidth = kWrap;
   t.align = rt::TextAlign::Center;
-  t.color = kWhite;
+  t.color = styles::kOnPanel;
   return t;
 }
 
@@ -97,8 +95,8 @@ class ReviewPanel final : public Panel {
     // does; opening it on every touch event would open it two or more times for a single tap.
     tap(review, {.click = false, .release = [this] { game_.native.openUrl(game_.storeLink()); }});
     wordOnButton(game_, *this, review, kReviewWord);
-    addButton(*this, game_, rt::N_("No"), 200, 75, review.y + 50 + 30 + 75.0f / 2, 35, kRed,
-              [this] { newGame(); });
+    addButton(*this, game_, rt::N_("No"), 200, 75, review.y + 50 + 30 + 75.0f / 2, 35,
+              styles::kStopLabel, [this] { newGame(); });
   }
 
  private:
@@ -120,7 +118,7 @@ class ResultPanel final : public Panel {
     auto& score = addText(rt::withNumber(game_.tr(kScoreLine), game_.state.numberCorrect),
                           fonts::kMarkerFelt, 85, w / 2, 0);
     score.name = names::kScoreLine;
-    score.color = kWhite;
+    score.color = styles::kOnPanel;
     auto& message = addWrapped(game_, *this, gradedMessage(game_.state.numberCorrect), 62, 0);
     message.name = names::kGradedMessage;
     auto& sponsor = addWrapped(game_, *this, kSponsorRequest, 50, 0);
@@ -138,11 +136,11 @@ class ResultPanel final : public Panel {
   float yesY() const { return game_.h - 128; }
 
   void addSponsorButtons() {
-    addButton(*this, game_, rt::N_("yes"), 300, 80, yesY(), 65, kDarkGreen, [this] {
+    addButton(*this, game_, rt::N_("yes"), 300, 80, yesY(), 65, styles::kGoLabel, [this] {
       showReview();
       game_.ads.show();
     });
-    addButton(*this, game_, rt::N_("no"), 200, 50, yesY() + 40 + 15 + 25, 55, kRed,
+    addButton(*this, game_, rt::N_("no"), 200, 50, yesY() + 40 + 15 + 25, 55, styles::kStopLabel,
               [this] { showReview(); });
   }
 

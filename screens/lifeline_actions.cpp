@@ -5,6 +5,7 @@
 #include "screens/looks.h"
 #include "screens/names.h"
 #include "screens/question_screen.h"
+#include "screens/styles.h"
 
 namespace kestrand::lifeline_actions {
 
@@ -24,9 +25,8 @@ void hint(const LifelineUse& use) {
   const QuestionEntry& entry = use.question.entry();
   auto& text = use.question.view().addText(entry.hintText, fonts::kMarkerFelt, 40, game.w / 2,
                                            game.h / 4 + static_cast<float>(entry.hintOffsetY));
-  text.color = {0, 0, 0, 1};
-  // On a light pill, readable over any part of the portrait.
-  text.backdrop = {1, 1, 1, 0.8f};
+  text.color = styles::kHintText;
+  text.backdrop = styles::kHintBackdrop;
   text.backdropPadding = 8;
   looks::fitTranslated(game, text, game.w - 40, 60);
   if (use.question.wasLost()) use.question.reopen();

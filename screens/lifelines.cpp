@@ -5,6 +5,7 @@
 #include "screens/font_names.h"
 #include "screens/question_layout.h"
 #include "screens/question_screen.h"
+#include "screens/styles.h"
 
 namespace kestrand {
 
@@ -12,8 +13,6 @@ namespace layout = question_layout;
 
 namespace {
 
-// Bright over the wrong-answer overlay and readable on the stage floor.
-constexpr rt::Color kCountColor{1, 1, 1, 1};
 constexpr float kSpentAlpha = 0.45f;
 
 struct Looks {
@@ -30,7 +29,7 @@ Looks addLifeline(const Game& game, rt::Group& view, const LifelineRow& row) {
   auto& button = view.addImage(row.image, x, y, layout::kLifelineSize, layout::kLifelineSize);
   auto& count =
       view.addText(std::to_string(counter), fonts::kMarkerFelt, 40, x, y + layout::kCountBelow);
-  count.color = kCountColor;
+  count.color = styles::kLifelineCount;
   // Spent, yet still pressable: at zero it opens the out-of-lifelines prompt.
   if (counter <= 0) button.alpha = count.alpha = kSpentAlpha;
   return {button, count};

@@ -9,6 +9,7 @@
 #include "screens/names.h"
 #include "screens/question_layout.h"
 #include "screens/results_screen.h"
+#include "screens/styles.h"
 
 namespace kestrand {
 
@@ -16,9 +17,6 @@ namespace layout = question_layout;
 
 namespace {
 
-constexpr rt::Color kBlack{0, 0, 0, 1};
-constexpr rt::Color kRed{1, 0, 0, 1};
-constexpr rt::Color kGreen{0, 1, 0, 1};
 constexpr float kPromptMargin = 30;  // the prompt's lines keep off the screen's edges
 constexpr float kMarkSize = 44;
 // From the plate's left edge to the mark's: past the plate's rim and its curved corner, so the
@@ -48,7 +46,7 @@ rt::Text& addPrompt(const Game& game, rt::Group& view, const QuestionEntry& entr
                                 static_cast<float>(entry.promptFontSize), game.w / 2, 0);
   question.wrapWidth = 800;
   question.align = rt::TextAlign::Center;
-  question.color = kBlack;
+  question.color = styles::kQuestionText;
   question.inset = kPromptMargin;
   // NOTE: texts are placed by their centre, so a long question is kept clear of the corner
   // label by its measured height.
@@ -83,7 +81,7 @@ AnswerLooks addAnswer(const Game& game, rt::Group& view, const QuestionEntry& en
   mark.preload = true;
   auto& label = view.addText(entry.answers[i], fonts::kMarkerFelt,
                              static_cast<float>(entry.answerFontSizes[i]), game.w / 2, y);
-  label.color = kRed;
+  label.color = styles::kAnswerLabel;
   looks::outlineLabel(label);
   // Centred, so clear of the mark on the left only when clear of as much on the right.
   const float markRoom = kMarkInset + kMarkSize + 4;
@@ -125,7 +123,7 @@ void QuestionScreen::showAnswers() {
     marks_[i] = looks.mark;
     tap(button, {.press =
                      [this, i, right](rt::Node& answer) {
-                       answer.color = right ? kGreen : kRed;
+                       answer.color = right ? styles::kAnswerRight : styles::kAnswerWrong;
                        if (marks_[i]) marks_[i]->visible = true;
                      },
                  .release = [this, slot] { answer(slot); }});
@@ -147,14 +145,14 @@ void QuestionScreen::answer(int slot) {
 
 void QuestionScreen::coverAsLost() {
   const float w = game_.w, h = game_.h;
-  auto& shade = view().addRoundRect(w / 2, h / 2, w - 100, h - 40, 30, kBlack);
+  auto& shade = view().addRoundRect(w / 2, h / 2, w - 100, h - 40, 30, styles::kShade);
   shade.alpha = 0.7f;
   shade.name = names::kShade;
   shade_ = shade;
 
   auto& lost = view().addText(game_.tr("Incorrect Answer!"), fonts::kMarkerFelt, 65, w / 2,
                               layout::lostTextY(h));
-  lost.color = kRed;
+  lost.color = styles::kLostText;
   looks::outlineLabel(lost);
   // Between two answer plates, clear of both.
   looks::shrinkToFit(game_, lost, w - 140, layout::kSlotSpacing - layout::kAnswerHeight - 6);

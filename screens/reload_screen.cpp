@@ -11,6 +11,7 @@
 #include "screens/looks.h"
 #include "screens/names.h"
 #include "screens/question_screen.h"
+#include "screens/styles.h"
 
 namespace kestrand {
 
@@ -27,12 +28,12 @@ class ReloadScreen final : public GameScreen {
     const float w = game_.w, h = game_.h;
     looks::coverArt(view().addImage("env1.jpg", w / 2, h / 2, w, h));
     looks::coverArt(view().addImage("sorvel5.jpg", w / 2, h / 2, w, h)).alpha = 0.2f;
-    auto& card = view().addRoundRect(w / 2, h / 2 - 32, 500, 100, 35, {0, 0, 0, 1});
+    auto& card = view().addRoundRect(w / 2, h / 2 - 32, 500, 100, 35, styles::kPanel);
     card.alpha = 0.5f;
     looks::frameCard(card);
     auto& loading =
         view().addText(game_.tr("Loading..."), fonts::kChalkduster, 70, w / 2, h / 2 - 35);
-    loading.color = {1, 1, 1, 1};
+    loading.color = styles::kOnPanel;
     looks::fitTranslated(game_, loading, 500 - 40, 100 - 10);
   }
 

@@ -15,13 +15,13 @@
 #include "screens/names.h"
 #include "screens/panel.h"
 #include "screens/question_screen.h"
+#include "screens/styles.h"
 
 namespace kestrand {
 
 namespace {
 
 constexpr int kCheerChannel = 16;
-constexpr rt::Color kWhite{1, 1, 1, 1};
 constexpr float kPanelMargin = 30;
 
 bool showsAdvertAfter(int level) {
@@ -34,7 +34,7 @@ void addBackdrop(const Game& game, rt::Group& visit) {
   const float w = game.w, h = game.h;
   looks::coverArt(visit.addImage("env1.jpg", w / 2, h / 2, w, h));
   looks::coverArt(visit.addImage("sorvel5.jpg", w / 2, h / 2, w, h)).alpha = 0.4f;
-  auto& panel = visit.addRoundRect(w / 2, h / 2, w - 100, h - 40, 25, {0, 0, 0, 1});
+  auto& panel = visit.addRoundRect(w / 2, h / 2, w - 100, h - 40, 25, styles::kPanel);
   panel.alpha = 0.5f;
   looks::frameCard(panel);
 }
@@ -51,7 +51,7 @@ rt::Text& addCheer(const Game& game, rt::Group& visit, const Cheer& cheer) {
   const float size = game.english() ? cheer.size : kTranslatedCheerSize;
   auto& text =
       visit.addText(game.tr(cheer.phrase), fonts::kChalkduster, size, game.w / 2, messageY(game));
-  text.color = kWhite;
+  text.color = styles::kOnPanel;
   // The widest cheers are shrunk to the panel, inside its margins.
   looks::shrinkToFit(game, text, game.w - 100 - 2 * kPanelMargin, text.size * 2);
   return text;
@@ -64,7 +64,7 @@ const Cheer& drawCheer(rt::Random& random) {
 rt::Text& addScore(const Game& game, rt::Group& visit, int correct) {
   auto& score = visit.addText(rt::withNumber(game.tr(rt::N_("%d /50 Correct")), correct),
                               fonts::kArial, 65, game.w / 2, game.h * 0.46f);
-  score.color = kWhite;
+  score.color = styles::kOnPanel;
   looks::fitTranslated(game, score, game.w - 100 - 2 * kPanelMargin, 100);
   return score;
 }
@@ -150,7 +150,7 @@ class ResultsScreen final : public GameScreen {
     text.name = names::kQuip;
     text.wrapWidth = 650;
     text.align = rt::TextAlign::Center;
-    text.color = kWhite;
+    text.color = styles::kOnPanel;
     looks::fitTranslated(game_, text, game_.w - 100 - 2 * kPanelMargin,
                          game_.h * 0.46f - messageY(game_) - 60);
   }

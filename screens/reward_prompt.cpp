@@ -7,6 +7,7 @@
 #include "screens/looks.h"
 #include "screens/names.h"
 #include "screens/panel.h"
+#include "screens/styles.h"
 
 namespace kestrand {
 
@@ -27,18 +28,18 @@ class PromptPanel final : public Panel {
     auto& blocker = addRoundRect(w / 2, h / 2, w, h, 0, {0, 0, 0, 0});
     blocker.blocksTouches = true;
 
-    looks::frameCard(addRoundRect(w / 2, h / 2, w / 2 + 150, h - 120, 35, {0, 0, 0, 1}));
+    looks::frameCard(addRoundRect(w / 2, h / 2, w / 2 + 150, h - 120, 35, styles::kPanel));
     holdAnswers(true);
 
     auto& message = addText(game_.tr(kMessage), fonts::kMarkerFelt, 62, w / 2, h / 4);
     message.wrapWidth = 550;
     message.align = rt::TextAlign::Center;
-    message.color = {1, 1, 1, 1};
+    message.color = styles::kOnPanel;
     message.inset = kMessageMargin;
 
-    addButton(names::kPlay, rt::N_("Play"), h / 2 + 40, {0.2f, 0.5f, 0, 1},
-              [this] { startAgain(); });
-    addButton(names::kCancel, rt::N_("Cancel"), h / 2 + 220, {1, 0, 0, 1}, [this] { close(); });
+    addButton(names::kPlay, rt::N_("Play"), h / 2 + 40, styles::kGoLabel, [this] { startAgain(); });
+    addButton(names::kCancel, rt::N_("Cancel"), h / 2 + 220, styles::kStopLabel,
+              [this] { close(); });
   }
 
  private:

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "screens/final_score.h"
+#include "screens/styles.h"
 #include "tests/support/game_fixture.h"
 
 namespace kestrand::testing {
@@ -98,7 +99,7 @@ TEST_F(FinalScoreTest, ResultPanelTextsRunTopDownInMarkerFeltInsideTheBackdrop) 
   ASSERT_GE(title.depth, 1u);
   const Seen& backdrop = seen.drawn()[title.depth - 1];
   EXPECT_EQ(backdrop.type, "rect");
-  EXPECT_EQ(backdrop.tint, (rt::Color{0, 0, 0, 1}));
+  EXPECT_EQ(backdrop.tint, styles::kPanel);
   EXPECT_EQ(backdrop.alpha, 1) << "the results do not show through";
   EXPECT_TRUE(within(backdrop.bounds, contentArea()));
   EXPECT_FLOAT_EQ(backdrop.bounds.centerX(), game().w / 2);
@@ -109,7 +110,7 @@ TEST_F(FinalScoreTest, ResultPanelTextsRunTopDownInMarkerFeltInsideTheBackdrop) 
   for (std::size_t i = 0; i < texts.size(); ++i) {
     SCOPED_TRACE(texts[i]->text);
     EXPECT_EQ(texts[i]->font, "marker felt");
-    EXPECT_EQ(texts[i]->tint, (rt::Color{1, 1, 1, 1})) << "white";
+    EXPECT_EQ(texts[i]->tint, styles::kOnPanel);
     EXPECT_FLOAT_EQ(texts[i]->bounds.centerX(), game().w / 2);
     EXPECT_TRUE(within(texts[i]->bounds, backdrop.bounds));
     EXPECT_EQ(texts[i]->depth, title.depth + i) << "the panel's parts in order";
@@ -142,8 +143,8 @@ TEST_F(FinalScoreTest, YesAndNoArriveAfter4000msBelowTheTexts) {
       << "below the sponsor request";
   EXPECT_GE(no.bounds.y, yes.bounds.y + yes.bounds.height) << "no below yes";
   EXPECT_LE(no.bounds.y + no.bounds.height, game().h - 20) << "inside the backdrop";
-  EXPECT_EQ(yesText.tint, (rt::Color{0.2f, 0.5f, 0, 1})) << "dark green";
-  EXPECT_EQ(noText.tint, (rt::Color{1, 0, 0, 1})) << "red";
+  EXPECT_EQ(yesText.tint, styles::kGoLabel);
+  EXPECT_EQ(noText.tint, styles::kStopLabel);
   EXPECT_GT(yesText.size, noText.size);
   for (const auto& [button, label] : {std::pair{&yes, &yesText}, std::pair{&no, &noText}}) {
     EXPECT_GT(label->depth, button->depth) << "drawn over its button";
@@ -187,7 +188,7 @@ TEST_F(FinalScoreTest, TheReviewPromptListsItsPartsTopDown) {
       "Thank you for playing. If you enjoyed my trivia game, please leave a nice review in the "
       "Google Play store.");
   EXPECT_EQ(request.font, "marker felt");
-  EXPECT_EQ(request.tint, (rt::Color{1, 1, 1, 1}));
+  EXPECT_EQ(request.tint, styles::kOnPanel);
   EXPECT_FLOAT_EQ(request.bounds.centerX(), game().w / 2);
   const Seen &review = seen.named("reviewButton"), &no = seen.named("No");
   const Seen& noText = seen.text("No");
@@ -197,7 +198,7 @@ TEST_F(FinalScoreTest, TheReviewPromptListsItsPartsTopDown) {
   EXPECT_GE(no.bounds.y, review.bounds.y + review.bounds.height) << "No below the review";
   EXPECT_LE(no.bounds.y + no.bounds.height, game().h - 20) << "inside the backdrop";
   EXPECT_LT(no.bounds.width, review.bounds.width);
-  EXPECT_EQ(noText.tint, (rt::Color{1, 0, 0, 1})) << "red";
+  EXPECT_EQ(noText.tint, styles::kStopLabel);
   EXPECT_GT(noText.depth, no.depth);
   EXPECT_FLOAT_EQ(noText.bounds.centerY(), no.bounds.centerY());
   EXPECT_TRUE(within(noText.bounds, no.bounds));

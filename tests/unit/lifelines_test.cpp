@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "screens/styles.h"
 #include "tests/support/quiz_fixture.h"
 
 namespace kestrand::testing {
@@ -157,7 +158,7 @@ TEST_F(LifelinesTest, HintShowsItsTextAtAQuarterPlusItsOffset) {
     ASSERT_NE(hint, nullptr) << n;
     EXPECT_EQ(hint->font, "marker felt");
     EXPECT_EQ(hint->size, 40);
-    EXPECT_EQ(hint->color, (rt::Color{0, 0, 0, 1}));
+    EXPECT_EQ(hint->color, styles::kHintText);
     EXPECT_FLOAT_EQ(hint->x, game().w / 2);
     EXPECT_FLOAT_EQ(hint->y, game().h / 4 + static_cast<float>(e.hintOffsetY)) << n;
     EXPECT_EQ(hint->wrapWidth, 0) << "one line";
@@ -180,7 +181,7 @@ TEST_F(LifelinesTest, RemoveOrHintReopensALostQuestion) {
     EXPECT_EQ(find("shade"), nullptr);
     EXPECT_EQ(findText("Incorrect Answer!"), nullptr);
     EXPECT_TRUE(question().wasLost()) << "stays set";
-    EXPECT_EQ(answer(wrong)->color, (rt::Color{1, 0, 0, 1}));
+    EXPECT_EQ(answer(wrong)->color, styles::kAnswerWrong);
     for (int slot = 1; slot <= 4; ++slot) {
       if (answer(slot) != nullptr) {
         EXPECT_TRUE(reachable(answer(slot))) << slot;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "screens/question_layout.h"
+#include "screens/styles.h"
 #include "tests/support/quiz_fixture.h"
 
 namespace kestrand::testing {
@@ -39,7 +40,7 @@ TEST_F(QuestionScreenTest, ShowsItsEntryInOrderWithinTheContentArea) {
 
   const Seen& prompt = seen.text(e.prompt);
   EXPECT_EQ(prompt.size, e.promptFontSize);
-  EXPECT_EQ(prompt.tint, (rt::Color{0, 0, 0, 1})) << "black";
+  EXPECT_EQ(prompt.tint, styles::kQuestionText);
   EXPECT_FLOAT_EQ(prompt.bounds.centerX(), game().w / 2);
   EXPECT_FALSE(overlap(prompt.bounds, progress.bounds));
   EXPECT_LT(prompt.bounds.centerY(), game().h / 4) << "near the top";
@@ -62,7 +63,7 @@ TEST_F(QuestionScreenTest, ShowsItsEntryInOrderWithinTheContentArea) {
     tops.push_back(button.bounds.y);
     EXPECT_EQ(label.text, e.answers[i]);
     EXPECT_EQ(label.size, e.answerFontSizes[i]);
-    EXPECT_EQ(label.tint, (rt::Color{1, 0, 0, 1})) << "red";
+    EXPECT_EQ(label.tint, styles::kAnswerLabel);
     EXPECT_GT(label.depth, button.depth) << "drawn over its button";
     EXPECT_FLOAT_EQ(label.bounds.centerX(), button.bounds.centerX());
     EXPECT_FLOAT_EQ(label.bounds.centerY(), button.bounds.centerY());
@@ -146,15 +147,15 @@ TEST_F(QuestionScreenTest, TouchDownTintsAndClicksReleaseDecides) {
   const std::string wrongName = "answer" + std::to_string(wrong);
 
   down(wrongName);
-  EXPECT_EQ(answer(wrong)->color, (rt::Color{1, 0, 0, 1}));
+  EXPECT_EQ(answer(wrong)->color, styles::kAnswerWrong);
   EXPECT_EQ(audio.clicks(), 2) << "Start, then the answer";
   engine.cancelTouch();  // the touch is lost (the window lost focus): nothing decided
   settle();
   EXPECT_EQ(find("shade"), nullptr);
-  EXPECT_EQ(answer(wrong)->color, (rt::Color{1, 0, 0, 1})) << "the tint stays";
+  EXPECT_EQ(answer(wrong)->color, styles::kAnswerWrong) << "the tint stays";
 
   down(rightName);
-  EXPECT_EQ(answer(right)->color, (rt::Color{0, 1, 0, 1}));
+  EXPECT_EQ(answer(right)->color, styles::kAnswerRight);
   EXPECT_EQ(screen(), "ques1");
   up(rightName);
   settle();
@@ -222,12 +223,12 @@ TEST_F(QuestionScreenTest, WrongReleaseCoversTheQuestionButNotTheLifelines) {
   ASSERT_NE(shade, nullptr);
   EXPECT_EQ(shade->kind(), rt::Node::Kind::RoundRect);
   EXPECT_EQ(shade->bounds(), (rt::Rect{50, 20, game().w - 100, game().h - 40}));
-  EXPECT_EQ(shade->color, (rt::Color{0, 0, 0, 1}));
+  EXPECT_EQ(shade->color, styles::kShade);
   EXPECT_FLOAT_EQ(shade->alpha, 0.7f);
 
   rt::Text* lost = findText("Incorrect Answer!");
   ASSERT_NE(lost, nullptr);
-  EXPECT_EQ(lost->color, (rt::Color{1, 0, 0, 1}));
+  EXPECT_EQ(lost->color, styles::kLostText);
   EXPECT_EQ(lost->size, 65);
   EXPECT_FLOAT_EQ(lost->x, game().w / 2);
   EXPECT_GT(lost->y, game().h / 2);
@@ -273,7 +274,7 @@ TEST_F(QuestionScreenTest, ASecondWrongAnswerAfterReopeningCoversItAgain) {
   tap("answer" + std::to_string(wrong1));
   down("remove");
   EXPECT_EQ(find("shade"), nullptr);
-  EXPECT_EQ(answer(wrong1)->color, (rt::Color{1, 0, 0, 1})) << "still red after re-opening";
+  EXPECT_EQ(answer(wrong1)->color, styles::kAnswerWrong) << "still red after re-opening";
   state.questionCounts = true;
   tap("answer" + std::to_string(wrong2));
   EXPECT_NE(find("shade"), nullptr);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "screens/styles.h"
 #include "tests/support/quiz_fixture.h"
 
 namespace kestrand::testing {
@@ -25,13 +26,13 @@ TEST_F(ReloadScreenTest, ShowsItsCardInOrder) {
   EXPECT_LT(seen.image("sorvel5.jpg").alpha, 0.5f) << "a faint portrait";
   const Seen& card = seen.drawn()[2];
   const Seen& loading = seen.text("Loading...");
-  EXPECT_EQ(card.tint, (rt::Color{0, 0, 0, 1}));
+  EXPECT_EQ(card.tint, styles::kPanel);
   EXPECT_LT(card.alpha, 1) << "see-through";
   EXPECT_FLOAT_EQ(card.bounds.centerX(), game().w / 2);
   EXPECT_LT(card.bounds.centerY(), game().h / 2) << "a little above the middle";
   EXPECT_TRUE(within(loading.bounds, card.bounds)) << "the words on the card";
   EXPECT_EQ(loading.font, "chalkduster");
-  EXPECT_EQ(loading.tint, (rt::Color{1, 1, 1, 1})) << "white";
+  EXPECT_EQ(loading.tint, styles::kOnPanel);
 }
 
 TEST_F(ReloadScreenTest, ReopensTheQuestionInLevelFromScratch) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "screens/cheers.h"
+#include "screens/styles.h"
 #include "tests/support/game_fixture.h"
 
 namespace kestrand::testing {
@@ -61,7 +62,7 @@ TEST_F(ResultsScreenTest, AVisitShowsItsLayersInOrderWithTheCountRaised) {
   EXPECT_EQ(seen.image("sorvel5.jpg").bounds, contentArea());
   EXPECT_LT(seen.image("sorvel5.jpg").alpha, 1);
   const Seen& panel = seen.drawn()[2];
-  EXPECT_EQ(panel.tint, (rt::Color{0, 0, 0, 1}));
+  EXPECT_EQ(panel.tint, styles::kPanel);
   EXPECT_LT(panel.alpha, 1) << "see-through";
   EXPECT_TRUE(within(panel.bounds, contentArea()));
   EXPECT_FLOAT_EQ(panel.bounds.centerX(), w / 2);
@@ -69,10 +70,10 @@ TEST_F(ResultsScreenTest, AVisitShowsItsLayersInOrderWithTheCountRaised) {
 
   const Seen& score = seen.text("7 /50 Correct");
   EXPECT_EQ(score.font, "arial");
-  EXPECT_EQ(score.tint, (rt::Color{1, 1, 1, 1}));
+  EXPECT_EQ(score.tint, styles::kOnPanel);
   const Seen& cheering = seen.named("cheerText");
   EXPECT_EQ(cheering.font, "chalkduster");
-  EXPECT_EQ(cheering.tint, (rt::Color{1, 1, 1, 1}));
+  EXPECT_EQ(cheering.tint, styles::kOnPanel);
   EXPECT_FLOAT_EQ(cheering.bounds.centerX(), w / 2);
   EXPECT_LT(cheering.bounds.centerY(), h / 2) << "upper half";
   EXPECT_LT(cheering.bounds.y + cheering.bounds.height, score.bounds.y) << "above the score";

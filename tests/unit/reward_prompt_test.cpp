@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "screens/styles.h"
 #include "tests/support/quiz_fixture.h"
 
 namespace kestrand::testing {
@@ -50,7 +51,7 @@ TEST_F(RewardPromptTest, LooksTheSameWhicheverLifelineOpenedIt) {
                                         "image template.png", "text Play", "image template.png",
                                         "text Cancel"}));
     const Seen& box = drawn[top - 5];
-    EXPECT_EQ(box.tint, (rt::Color{0, 0, 0, 1}));
+    EXPECT_EQ(box.tint, styles::kPanel);
     EXPECT_EQ(box.alpha, 1) << "the question does not show through";
     EXPECT_TRUE(within(box.bounds, contentArea()));
     EXPECT_FLOAT_EQ(box.bounds.centerX(), game().w / 2);
