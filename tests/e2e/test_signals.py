@@ -30,10 +30,14 @@ class QuitSignals(unittest.TestCase):
             [e2e.BINARY, "--headless", "--data-dir", str(data), "--drive",
              str(work / "script.txt"), "--time-scale", "10"],
             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        # From the first console line on: the game has started and its handlers are in place
+        # (a signal before that ends it as any program's would, with nothing begun to save).
+        first = game.stdout.readline()
         time.sleep(after_s)
         self.assertIsNone(game.poll(), "the run was still going when the signal came")
         game.send_signal(sig)
         out, err = game.communicate(timeout=e2e.HANG_GUARD_SECONDS)
+        out = first + out
         return game.returncode, out, err, data
 
     def test_hang_up_terminate_and_interrupt_end_through_the_quit_path(self):
@@ -41,7 +45,7 @@ class QuitSignals(unittest.TestCase):
         chosen = random.Random(seed)
         for sig in (signal.SIGHUP, signal.SIGTERM, signal.SIGINT):
             for attempt in range(6):
-                after = chosen.uniform(0.1, 1.4)  # ten questions take about 1.6 s
+                after = chosen.uniform(0.0, 1.4)  # ten questions take about 1.6 s
                 with self.subTest(signal=sig.name, after=round(after, 3), seed=seed):
                     status, out, err, data = self.run_until(sig, after)
                     self.assertEqual(status, 0, err)
