@@ -21,7 +21,7 @@ VirtualPad::~VirtualPad() {
   detach();
 }
 
-std::string VirtualPad::attach() {
+std::string VirtualPad::attach(bool mapped) {
   if (joystick_ != nullptr) return "a pad is already attached";
   // NOTE: SDL drops a pad's input while no window of the program has the keyboard focus, and
   // automation's window (offscreen, or unseen under a test's display) often has none.
@@ -29,13 +29,14 @@ std::string VirtualPad::attach() {
   SDL_VirtualJoystickDesc desc;
   SDL_zero(desc);
   desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  // A game controller SDL maps by itself, or a plain joystick only a mapping makes one of.
+  desc.type = mapped ? SDL_JOYSTICK_TYPE_GAMECONTROLLER : SDL_JOYSTICK_TYPE_UNKNOWN;
   desc.naxes = SDL_CONTROLLER_AXIS_MAX;
   desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
   // Every button and axis in SDL's own order, so button i of the joystick is controller button i.
   desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
   desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-  desc.name = "Virtual pad";
+  desc.name = mapped ? "Virtual pad" : "Virtual joystick";
   desc.Rumble = onRumble;
   const int index = SDL_JoystickAttachVirtualEx(&desc);
   if (index < 0) return std::string("cannot attach a virtual pad: ") + SDL_GetError();
@@ -44,6 +45,13 @@ std::string VirtualPad::attach() {
     SDL_JoystickDetachVirtual(index);
     return std::string("cannot open the virtual pad: ") + SDL_GetError();
   }
+  // What a mapping (SDL_GAMECONTROLLERCONFIG) names it by, its name's check sum left out as
+  // mappings leave it.
+  SDL_JoystickGUID guid = SDL_JoystickGetGUID(joystick_);
+  guid.data[2] = guid.data[3] = 0;
+  char text[33];
+  SDL_JoystickGetGUIDString(guid, text, sizeof text);
+  note(std::string("drive: pad attached, GUID ") + text);
   return {};
 }
 
@@ -61,7 +69,8 @@ void VirtualPad::detach() {
 }
 
 std::string VirtualPad::act(std::string_view action) {
-  if (action == "attach") return attach();
+  if (action == "attach") return attach(true);
+  if (action == "attach joystick") return attach(false);
   if (action == "detach") {
     if (joystick_ == nullptr) return "no pad is attached";
     detach();

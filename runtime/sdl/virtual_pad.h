@@ -16,13 +16,14 @@ class VirtualPad {
   VirtualPad(const VirtualPad&) = delete;
   VirtualPad& operator=(const VirtualPad&) = delete;
 
-  // One of "attach", "detach", a button as SDL names it ("a", "start", "dpup",
-  // "rightshoulder"...) pressed and released, or "stick left|right|up|down" (the left stick
-  // pushed all the way and let go). Empty on success, else why not.
+  // One of "attach" (a game controller SDL maps itself), "attach joystick" (a plain joystick,
+  // a controller only through SDL_GAMECONTROLLERCONFIG), "detach", a button as SDL names it ("a",
+  // "start", "dpup", "rightshoulder"...) pressed and released, or "stick left|right|up|down" (the
+  // left stick pushed all the way and let go). Empty on success, else why not.
   std::string act(std::string_view action);
 
  private:
-  std::string attach();
+  std::string attach(bool mapped);
   void detach();
 
   SDL_Joystick* joystick_ = nullptr;  // ours, to set its state

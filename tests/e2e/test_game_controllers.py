@@ -81,6 +81,18 @@ class GameControllers(unittest.TestCase):
                 self.assertEqual(run.returncode, 0, run.stderr)
                 self.assertEqual(run.stderr.count(RUMBLE), rumbles)
 
+    def test_a_joystick_sdl_cannot_map_is_a_controller_by_sdl_gamecontrollerconfig(self):
+        # Unmapped, a plain joystick does nothing; mapped with A and B swapped, its button 1
+        # (SDL's B) is A, which presses Start.
+        plain = run_game(["pad attach joystick", "pad b", "wait 500", "expect-screen start"])
+        self.assertEqual(plain.returncode, 0, plain.stderr)
+        guid = next(d for d in plain.diagnostics() if "GUID" in d).split()[-1]
+        self.assertRegex(guid, r"^[0-9a-f]{32}$")
+        mapping = f"{guid},Swapped pad,a:b1,b:b0,start:b6,platform:Linux,"
+        mapped = run_game(["pad attach joystick", "pad b", "expect-screen ques1"],
+                          env={"SDL_GAMECONTROLLERCONFIG": mapping})
+        self.assertEqual(mapped.returncode, 0, mapped.stderr)
+
     def test_pad_lines_that_cannot_be_carried_out_fail(self):
         for script, what in ((["pad a"], "no pad is attached"),
                              (["pad attach", "pad attach"], "already attached"),
