@@ -102,15 +102,19 @@ bool Runner::start() {
 }
 
 // A paused game changes nothing until its window comes back: there is nothing to wait for.
-// A window change under way (full screen) is waited for, so the next line sees its picture.
 bool Runner::settle() {
-  for (double waited = 0; (!engine_.settled() || backend_.windowChanging()) && !engine_.paused();
-       waited += kFrameMs) {
+  for (double waited = 0; !engine_.settled() && !engine_.paused(); waited += kFrameMs) {
     if (waited >= kSettleLimitMs) {
       throw DriveError("the screen change did not finish within " +
                        std::to_string(static_cast<int>(kSettleLimitMs)) + " ms");
     }
     if (!clock_.pass(kFrameMs)) return false;
+  }
+  // A window change asked for (full screen) is waited for in wall time, no game time passing,
+  // so the next line sees the new picture and nothing else has moved meanwhile.
+  constexpr double kWindowPollMs = 5;
+  while (backend_.windowChanging()) {
+    if (!backend_.pumpEvents(engine_, kWindowPollMs)) return false;
   }
   return true;
 }
