@@ -31,8 +31,8 @@ constexpr float kLeastGap = 10;
 
 // Backdrop and texts shared by both panels.
 void addBackdrop(const Game& game, rt::Group& panel) {
-  looks::frameCard(
-      panel.addRoundRect(game.w / 2, game.h / 2, game.w / 1.1f, game.h - 40, 25, styles::kPanel));
+  looks::frameCard(panel.addRoundRect(game.w / 2, game.h / 2, game.w / 1.1f, game.h - 40,
+                                      styles::kPanelRadius, styles::kPanel));
 }
 
 rt::Text& addWrapped(const Game& game, rt::Group& panel, std::string_view text, float size,

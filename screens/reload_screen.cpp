@@ -28,7 +28,8 @@ class ReloadScreen final : public GameScreen {
     const float w = game_.w, h = game_.h;
     looks::coverArt(view().addImage("env1.jpg", w / 2, h / 2, w, h));
     looks::coverArt(view().addImage("sorvel5.jpg", w / 2, h / 2, w, h)).alpha = 0.2f;
-    auto& card = view().addRoundRect(w / 2, h / 2 - 32, 500, 100, 35, styles::kPanel);
+    auto& card =
+        view().addRoundRect(w / 2, h / 2 - 32, 500, 100, styles::kCardRadius, styles::kPanel);
     card.alpha = 0.5f;
     looks::frameCard(card);
     auto& loading =

@@ -34,7 +34,8 @@ void addBackdrop(const Game& game, rt::Group& visit) {
   const float w = game.w, h = game.h;
   looks::coverArt(visit.addImage("env1.jpg", w / 2, h / 2, w, h));
   looks::coverArt(visit.addImage("sorvel5.jpg", w / 2, h / 2, w, h)).alpha = 0.4f;
-  auto& panel = visit.addRoundRect(w / 2, h / 2, w - 100, h - 40, 25, styles::kPanel);
+  auto& panel =
+      visit.addRoundRect(w / 2, h / 2, w - 100, h - 40, styles::kPanelRadius, styles::kPanel);
   panel.alpha = 0.5f;
   looks::frameCard(panel);
 }

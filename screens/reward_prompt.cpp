@@ -28,7 +28,8 @@ class PromptPanel final : public Panel {
     auto& blocker = addRoundRect(w / 2, h / 2, w, h, 0, {0, 0, 0, 0});
     blocker.blocksTouches = true;
 
-    looks::frameCard(addRoundRect(w / 2, h / 2, w / 2 + 150, h - 120, 35, styles::kPanel));
+    looks::frameCard(
+        addRoundRect(w / 2, h / 2, w / 2 + 150, h - 120, styles::kCardRadius, styles::kPanel));
     holdAnswers(true);
 
     auto& message = addText(game_.tr(kMessage), fonts::kMarkerFelt, 62, w / 2, h / 4);

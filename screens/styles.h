@@ -8,6 +8,8 @@ namespace kestrand::styles {
 
 // The dark panels and cards (results, final score, the prompt, reloading) and their texts.
 inline constexpr rt::Color kPanel{0, 0, 0, 1};
+inline constexpr float kPanelRadius = 25;  // the full-screen panels' corners
+inline constexpr float kCardRadius = 35;   // the smaller cards' corners
 inline constexpr rt::Color kOnPanel{1, 1, 1, 1};
 
 // The question screen.

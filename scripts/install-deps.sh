@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what building, playing and testing the game needs (Debian packages).
+# Installs what building, playing and testing the game and rendering its art needs (Debian
+# packages).
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
   libfontconfig-dev nlohmann-json3-dev libgtest-dev
   fonts-comic-neue fonts-humor-sans fonts-liberation2 fonts-dejavu-core
   xvfb xauth sox libsox-fmt-mp3
+  librsvg2-bin imagemagick pngquant lame fonts-leckerli-one
   emscripten dpkg-dev chromium
   desktop-file-utils appstream lintian gettext debhelper
   clang clang-tidy libclang-rt-14-dev
