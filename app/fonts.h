@@ -19,8 +19,8 @@ inline constexpr std::array<std::pair<const char*, const char*>, 3> kFaces = {{
 // beyond ASCII for the chalk hand, then faces with Cyrillic and Greek.
 inline constexpr std::array<std::pair<const char*, const char*>, 4> kFallbacks = {{
     {kChalkduster, "Comic Neue:bold"},
-    {kChalkduster, "DejaVu Sans:bold"},
-    {kMarkerFelt, "DejaVu Sans:bold"},
+    {kChalkduster, "DejaVu Sans Condensed:bold"},
+    {kMarkerFelt, "DejaVu Sans Condensed:bold"},
     {kArial, "DejaVu Sans"},
 }};
 

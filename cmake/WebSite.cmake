@@ -10,6 +10,7 @@ set(_fonts_dir ${CMAKE_BINARY_DIR}/package/fonts-whole)
 file(REMOVE_RECURSE ${_fonts_dir})
 file(MAKE_DIRECTORY ${_fonts_dir})
 file(STRINGS ${CMAKE_SOURCE_DIR}/app/fonts.h _face_lines REGEX "^ *{k[A-Za-z]+, \"[^\"]+\"}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/fonts.h)
 find_program(FC_MATCH fc-match NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 set(_font_files)
 foreach(line IN LISTS _face_lines)
@@ -62,7 +63,8 @@ add_custom_command(
   COMMAND ${KESTRAND_NODE} ${CMAKE_SOURCE_DIR}/web/web_fonts.mjs --tools ${_tools_dir}
           --from ${_fonts_dir} --to ${CMAKE_BINARY_DIR}/package/fonts
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/package/fonts.stamp
-  DEPENDS ${_font_files} ${CMAKE_SOURCE_DIR}/web/web_fonts.mjs
+  # app/fonts.h too: a face named there anew is an old file, older than the last cut.
+  DEPENDS ${_font_files} ${CMAKE_SOURCE_DIR}/app/fonts.h ${CMAKE_SOURCE_DIR}/web/web_fonts.mjs
           ${_tools_dir}/node_modules/.package-lock.json
   COMMENT "Cutting the web build's fonts")
 add_custom_target(kestrand_web_assets DEPENDS ${CMAKE_BINARY_DIR}/package/assets.stamp

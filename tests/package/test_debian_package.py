@@ -33,7 +33,7 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual(self.field("Section"), "games")
         depends = [d.strip().split(" ")[0] for d in self.field("Depends").split(",")]
         for package in ("fonts-comic-neue", "fonts-humor-sans", "fonts-liberation2",
-                        "fonts-dejavu-core", "libsdl2-2.0-0", "libsdl2-image-2.0-0",
+                        "fonts-dejavu-core", "fonts-dejavu-extra", "libsdl2-2.0-0", "libsdl2-image-2.0-0",
                         "libsdl2-ttf-2.0-0", "libsdl2-mixer-2.0-0", "libfontconfig1", "libc6"):
             self.assertIn(package, depends)
 

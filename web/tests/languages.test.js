@@ -68,6 +68,8 @@ for (const c of cases) {
     assert.equal(desktop.code, 0, desktop.stderr.join('\n'));
     assert.deepEqual(web.log.lines, desktop.stdout);
     assert.deepEqual(web.log.pageErrors, []);
+    // Nothing missing on the way, a fallback face above all.
+    assert.deepEqual(web.log.errors, []);
   });
 }
 
