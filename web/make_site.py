@@ -16,7 +16,10 @@ import sys
 import biography
 
 PAGE = ["index.html", "manifest.webmanifest"]
-ICONS = {"icon-192.png": "packaging/icons/icon-192.png", "icon-512.png": "packaging/icons/icon-512.png"}
+ICONS = ["icon-192.png", "icon-512.png"]
+# For installing only (the manifest's): served, never cached for offline play.
+EXTRAS = {"icon-maskable-512.png": "icons", "screenshot-title.webp": "web/screenshots/title.webp",
+          "screenshot-question.webp": "web/screenshots/ques1.webp"}
 GAME = ["kestrand.js", "kestrand.wasm", "kestrand.data"]
 SCRIPTS = ["kestrand.js", "page.js", "picture-worker.js"]  # bundle.mjs's, minified
 ASSETS = "/assets/"
@@ -113,6 +116,7 @@ def main() -> int:
     parser.add_argument("--site", required=True, type=pathlib.Path)
     parser.add_argument("--program", required=True, type=pathlib.Path, help="where the game was linked")
     parser.add_argument("--scripts", required=True, type=pathlib.Path, help="bundle.mjs's output")
+    parser.add_argument("--icons", required=True, type=pathlib.Path, help="web_icons.mjs's output")
     parser.add_argument("--title-pictures", default="", help="comma-separated asset names")
     args = parser.parse_args()
     source, site, program, scripts = args.source, args.site, args.program, args.scripts
@@ -149,8 +153,10 @@ def main() -> int:
             return 1
         page = page.replace(mark, text)
     (site / "index.html").write_text(page)
-    for name, origin in ICONS.items():
-        shutil.copyfile(source / origin, site / name)
+    for name in ICONS:
+        shutil.copyfile(args.icons / name, site / name)
+    for name, origin in EXTRAS.items():
+        shutil.copyfile(args.icons / name if origin == "icons" else source / origin, site / name)
     for name, origin in BIOGRAPHY.items():
         (site / name).write_text(biography.page((source / origin).read_text(encoding="utf-8")),
                                  encoding="utf-8")

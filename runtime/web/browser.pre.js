@@ -92,8 +92,10 @@ Module.rtWeb = (() => {
     },
     // NOTE: the write begins once the program lets the page run, so that it sees a save whole
     // (its temporary file already renamed into place) rather than halfway; a pass that failed
-    // while files changed under it is simply made again.
+    // while files changed under it is simply made again. Once the storage has failed, the
+    // counters are kept in memory for the rest of the visit.
     persist() {
+      if (storage.failed) return;
       if (storage.busy) {
         storage.again = true;
         return;
@@ -101,24 +103,55 @@ Module.rtWeb = (() => {
       storage.busy = true;
       Promise.resolve().then(storage.write);
     },
+    // NOTE: the file system's write answers neither a transaction the browser aborts (a full
+    // quota) nor a request that fails; the database hears both, and a write still unanswered
+    // after a while counts as failed, so that the game is never held waiting for it.
     write() {
-      FS.syncfs(false, (error) => {
-        if (error && !storage.again && !storage.failed) {
-          storage.failed = true;
-          say('the counters cannot be kept in this browser\'s storage (' + error +
-              '); they last for this visit');
+      const db = IDBFS.dbs[storageRoot];
+      let settled = false;
+      const heard = (event) => finish((event.target && event.target.error) || event.type);
+      const timer = setTimeout(() => finish('no answer within ' + storage.patienceMs + ' ms'),
+                               storage.patienceMs);
+      function finish(error) {
+        if (settled) return;
+        settled = true;
+        clearTimeout(timer);
+        if (db) {
+          db.removeEventListener('abort', heard);
+          db.removeEventListener('error', heard);
         }
-        if (storage.again) {
+        if (error) {
+          storage.fail('the counters cannot be kept in this browser\'s storage (' + error +
+                       '); they last for this visit');
+        } else if (storage.again) {
           storage.again = false;
           storage.write();
           return;
         }
+        storage.again = false;
         storage.busy = false;
         const waiters = storage.waiters;
         storage.waiters = [];
         waiters.forEach((w) => w());
         wake();
-      });
+      }
+      if (db) {
+        db.addEventListener('abort', heard);
+        db.addEventListener('error', heard);
+      }
+      try {
+        FS.syncfs(false, finish);
+      } catch (e) {
+        finish(e);
+      }
+    },
+    patienceMs: 5000,
+    // Said once: on the console, and to the player by the page (Module.storageFailed).
+    fail(line) {
+      if (storage.failed) return;
+      storage.failed = true;
+      say(line);
+      if (Module.storageFailed) Module.storageFailed();
     },
     // NOTE: the C library's rename, close and unlink end in these FS calls; wrapping them is how
     // a save anywhere under storageRoot starts its write to IndexedDB.
@@ -150,6 +183,15 @@ Module.rtWeb = (() => {
     },
     load() {
       FS.mkdir(storageRoot);
+      if (typeof indexedDB !== 'object' || !indexedDB) {
+        // The folder stays in memory only: the game plays and says so once it has begun.
+        storage.failed = true;
+        storage.problem = 'this browser has no storage for the counters (no IndexedDB); ' +
+            'they last for this visit';
+        if (Module.storageFailed) Module.storageFailed();
+        performance.mark('kestrand:storage');
+        return;
+      }
       FS.mount(IDBFS, {}, storageRoot);
       addRunDependency('rt-web-storage');
       // The page may have opened the database already (Module.storageDatabase), just as IDBFS
@@ -171,6 +213,7 @@ Module.rtWeb = (() => {
           storage.failed = true;
           storage.problem = 'the counters cannot be read from this browser\'s storage (' + error +
               '); they last for this visit';
+          if (Module.storageFailed) Module.storageFailed();
         }
         performance.mark('kestrand:storage');
         storage.watch();

@@ -36,7 +36,7 @@ function start() {
   const canvas = document.getElementById("canvas");
   const loading = document.getElementById("loading");
   const bar = document.querySelector("#bar div");
-  const { stop, closed, cannotLoad } = pageMessages(loading);
+  const { stop, closed, cannotLoad, tell } = pageMessages(loading);
 
   if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
     stop("Kestrand Trivia needs WebAssembly, which this browser does not have or has turned off. Please open it in an up-to-date browser.");
@@ -95,6 +95,9 @@ function start() {
       loading.style.display = "none";
       canvas.style.visibility = "visible";
     },
+    // The browser's storage refused the counters: they last for this visit (the program says
+    // why on the console).
+    storageFailed: () => tell("Your progress is not being saved in this browser."),
     getPreloadedPackage: () => (data.bytes ? data.bytes.buffer : null),
     preRun: [() => {
       if (!data.bytes) return;

@@ -21,5 +21,15 @@ export function pageMessages(loading) {
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
   }
   const cannotLoad = () => stop("Kestrand Trivia could not be loaded. Please check the connection and reload.");
-  return { stop, closed, cannotLoad };
+  // A short note over the game for a while, once.
+  const note = document.getElementById("note");
+  const noted = new Set();
+  function tell(text, ms = 8000) {
+    if (!note || noted.has(text)) return;
+    noted.add(text);
+    note.textContent = text;
+    note.classList.add("shown");
+    setTimeout(() => note.classList.remove("shown"), ms);
+  }
+  return { stop, closed, cannotLoad, tell };
 }
