@@ -29,6 +29,7 @@ EM_JS(void, rt_web_fullscreen_on_touch, (), { Module.rtWeb.fullscreenOnTouch(); 
 EM_JS(void, rt_web_frame_drawn, (double startMs), { Module.rtWeb.frameDrawn(startMs); });
 EM_JS(void, rt_web_sound_wanted, (), { Module.rtWeb.sound.wanted(); });
 EM_JS(void, rt_web_sound_idle, (), { Module.rtWeb.sound.idle(); });
+EM_JS(int, rt_web_turn_change, (), { return Module.rtWeb.turn.change(); });
 
 namespace {
 
@@ -110,6 +111,10 @@ void fullscreenOnTouch() {
 
 void soundWanted() {
   rt_web_sound_wanted();
+}
+
+int turnChange() {
+  return rt_web_turn_change();
 }
 
 void soundIdle() {

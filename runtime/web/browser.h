@@ -39,6 +39,10 @@ void fullscreenOnTouch();
 void soundWanted();
 // Nothing is playing: the browser's audio rests, so a still page does no work at all.
 void soundIdle();
+
+// Whether the page's "turn your phone" card has come (1) or gone (0) since last asked; -1 when
+// neither.
+int turnChange();
 // A frame begins (the time to hand to frameDrawn), and was drawn: the page counts them and
 // measures each.
 double frameStarts();

@@ -445,6 +445,23 @@ Module.rtWeb = (() => {
     },
   };
 
+  // The page's "turn your phone" card (Module.rtWeb.turn.set by the page): each change is
+  // taken once by the program, which pauses under the card.
+  const turn = {
+    away: false,
+    told: false,
+    set(away) {
+      if (away === turn.away) return;
+      turn.away = away;
+      wake();
+    },
+    change() {
+      if (turn.away === turn.told) return -1;
+      turn.told = turn.away;
+      return turn.away ? 1 : 0;
+    },
+  };
+
   // Runs main with these arguments; resolves with its exit status when it returns.
   function runMain(args) {
     const argv = [thisProgram].concat(args);
@@ -488,6 +505,7 @@ Module.rtWeb = (() => {
     overdue,
     storage,
     sound,
+    turn,
     images,
     openUrl,
     fullscreenOnTouch,

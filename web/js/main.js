@@ -9,6 +9,7 @@ import { picturePool } from "./picture_pool.js";
 import { compileProgram } from "./program_fetch.js";
 import { openStorageDatabase } from "./storage_database.js";
 import { titlePictures } from "./title_pictures.js";
+import { turnCard } from "./turn_card.js";
 
 // What the build wrote about the program: the data package's size, where the title's pictures
 // lie in it, and the database its file system keeps the counters in.
@@ -42,6 +43,9 @@ function start() {
     stop("Kestrand Trivia needs WebAssembly, which this browser does not have or has turned off. Please open it in an up-to-date browser.");
     return;
   }
+  // The program takes each turn of the card as it next looks for input.
+  const tellGame = (away) => window.Module && window.Module.rtWeb && window.Module.rtWeb.turn.set(away);
+  const turn = turnCard(document.getElementById("turn"), tellGame);
   const workerSource = document.getElementById("picture-worker");
   const decoder = workerSource ? picturePool(workerSource.textContent) : null;
   const gl = makeContext(canvas);
@@ -116,12 +120,13 @@ function start() {
     onRuntimeInitialized() {
       filesIn();  // the program's script and code, and the package
       const rtWeb = window.Module.rtWeb;
+      rtWeb.turn.set(turn.away);
       rtWeb.page.fullscreen = drive === null && query.get("fullscreen") !== "0";
       // NOTE: the program starts at once; the title's pictures decode in the workers meanwhile,
       // and its first frame waits for them where it loads them (Module.rtWeb.images), which
       // lets the page put them into textures as they come.
       Promise.all(pictures.earlyPictures.values()).then(() => performance.mark("kestrand:pictures"));
-      Promise.all([scriptText, languageFiles]).then(([text, languageTexts]) => {
+      Promise.all([scriptText, languageFiles, turn.upright()]).then(([text, languageTexts]) => {
         writeLanguage(window.Module.FS, languageTexts);
         if (text !== null && scriptPath !== null) {
           const FS = window.Module.FS;

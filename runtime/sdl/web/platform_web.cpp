@@ -7,6 +7,7 @@
 
 #include "runtime/diag.h"
 #include "runtime/drive/dump.h"
+#include "runtime/sdl/key_events.h"
 #include "runtime/sdl/platform_state.h"
 #include "runtime/web/browser.h"
 
@@ -101,6 +102,10 @@ bool Platform::pumpEvents(Engine& engine, double timeoutMs) {
   // is handled; the page resumes it at the first touch.
   if (!state_->audio->opened()) state_->audio->open();
   web::waitForStorage();
+  // While the page's "turn your phone" card lies over the game (a phone held sideways), the game
+  // pauses as it does in the background, and goes on after.
+  if (const int turn = web::turnChange(); turn >= 0)
+    pushWindowChange(turn == 1 ? WindowChange::Background : WindowChange::Foreground, 0);
   SDL_Event event;
   int got = SDL_PollEvent(&event);
   // Work ahead left over: the page runs for a moment, then the loop comes back for more.
