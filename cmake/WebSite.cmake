@@ -114,6 +114,14 @@ file(GLOB _page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_S
 file(GLOB _page_scripts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/js/*.js)
 set(_icons ${CMAKE_SOURCE_DIR}/packaging/icons/icon-192.png
            ${CMAKE_SOURCE_DIR}/packaging/icons/icon-512.png)
+file(GLOB _screenshots CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/screenshots/*.webp)
+set(_icons_dir ${CMAKE_BINARY_DIR}/icons)
+add_custom_command(
+  OUTPUT ${_icons_dir}/icon-192.png ${_icons_dir}/icon-512.png ${_icons_dir}/icon-maskable-512.png
+  COMMAND ${KESTRAND_NODE} ${CMAKE_SOURCE_DIR}/web/web_icons.mjs --tools ${_tools_dir}
+          --from ${CMAKE_SOURCE_DIR}/packaging/icons --to ${_icons_dir}
+  DEPENDS ${_icons} ${CMAKE_SOURCE_DIR}/web/web_icons.mjs ${_tools_dir}/node_modules/.package-lock.json
+  COMMENT "Making the web site's icons")
 # The pictures the title screen draws, which the page decodes while the program loads (a name
 # missing here only costs that picture's head start).
 set(_title_screen ${CMAKE_SOURCE_DIR}/screens/title_screen.cpp)
@@ -150,9 +158,11 @@ add_custom_command(
   OUTPUT ${KESTRAND_WEB_SITE}/site.json ${KESTRAND_WEB_SITE}/sw.js
   COMMAND ${KESTRAND_PYTHON3} ${CMAKE_SOURCE_DIR}/web/make_site.py --source ${CMAKE_SOURCE_DIR}
           --site ${KESTRAND_WEB_SITE} --program ${_program_dir} --scripts ${_scripts_dir}
+          --icons ${_icons_dir}
           --title-pictures ${_title_pictures}
   COMMAND ${KESTRAND_NODE} ${CMAKE_SOURCE_DIR}/web/compress_site.mjs ${KESTRAND_WEB_SITE}
-  DEPENDS kestrand ${_page_files} ${_icons} ${_scripts_dir}/page.js
-          ${CMAKE_SOURCE_DIR}/web/compress_site.mjs ${CMAKE_SOURCE_DIR}/data/CANON.md
+  DEPENDS kestrand ${_page_files} ${_icons_dir}/icon-maskable-512.png ${_screenshots}
+          ${_scripts_dir}/page.js ${CMAKE_SOURCE_DIR}/web/compress_site.mjs
+          ${CMAKE_SOURCE_DIR}/data/CANON.md
   COMMENT "Assembling the web site")
 add_custom_target(kestrand_site ALL DEPENDS ${KESTRAND_WEB_SITE}/site.json)
