@@ -1,5 +1,8 @@
 #include "runtime/engine.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace rt {
 
 Engine::Engine(float contentWidth, float contentHeight)
@@ -77,21 +80,65 @@ std::optional<double> Engine::nextTimerDue() const {
   return *due + pausedTotal_ + (resuming_ ? lastSource_ - pausedAt_ : 0);
 }
 
+namespace {
+
+// Grown about its middle to at least `least` across, each way.
+Rect grownTo(const Rect& r, float least) {
+  Rect out = r;
+  if (out.width < least) {
+    out.x -= (least - out.width) / 2;
+    out.width = least;
+  }
+  if (out.height < least) {
+    out.y -= (least - out.height) / 2;
+    out.height = least;
+  }
+  return out;
+}
+
+float distanceTo(const Rect& r, float x, float y) {
+  const float dx = std::max({r.x - x, 0.0f, x - (r.x + r.width)});
+  const float dy = std::max({r.y - y, 0.0f, y - (r.y + r.height)});
+  return std::hypot(dx, dy);
+}
+
+}  // namespace
+
 Node* Engine::hitTest(float x, float y) {
   // Depth-first from the top: the last child is drawn last, so it is asked first.
-  std::function<Node*(Group&)> search = [&](Group& group) -> Node* {
-    const auto& children = group.children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-      Node& node = **it;
-      if (node.discarded() || !node.visible || node.alpha <= 0) continue;
-      if (node.kind() == Node::Kind::Group) {
-        if (Node* hit = search(static_cast<Group&>(node))) return hit;
+  const auto each = [](Group& top, const std::function<bool(Node&)>& visit) {
+    std::function<bool(Group&)> search = [&](Group& group) {
+      const auto& children = group.children();
+      for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        Node& node = **it;
+        if (node.discarded() || !node.visible || node.alpha <= 0) continue;
+        if (node.kind() == Node::Kind::Group && search(static_cast<Group&>(node))) return true;
+        if (node.takesTouches() && node.enabled && visit(node)) return true;
       }
-      if (node.takesTouches() && node.enabled && node.bounds().contains(x, y)) return &node;
-    }
-    return nullptr;
+      return false;
+    };
+    search(top);
   };
-  return search(root_);
+  Node* hit = nullptr;
+  each(root_, [&](Node& node) {
+    if (node.bounds().contains(x, y)) hit = &node;
+    return hit != nullptr;
+  });
+  if (hit != nullptr || leastTouch_ <= 0) return hit;
+  // NOTE: of the grown areas holding the point, the nearest object's wins, so two grown areas
+  // never overlap (their common part is split between them) and none reaches into an object.
+  float nearest = 0;
+  each(root_, [&](Node& node) {
+    const Rect bounds = node.bounds();
+    if (!node.onTouch || !grownTo(bounds, leastTouch_).contains(x, y)) return false;
+    const float distance = distanceTo(bounds, x, y);
+    if (hit == nullptr || distance < nearest) {
+      hit = &node;
+      nearest = distance;
+    }
+    return false;
+  });
+  return hit;
 }
 
 void Engine::touch(TouchPhase phase, float x, float y) {

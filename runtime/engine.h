@@ -53,6 +53,10 @@ class Engine {
   void cancelTouch();
   // The object a touch at x, y would reach (topmost first), or null.
   Node* hitTest(float x, float y);
+  // The least size (content units) a touch target reaches across, however small its drawing:
+  // a touch on no object goes to the nearest one whose area, grown to that size about its
+  // middle, holds it. 0 (the default): only the objects themselves.
+  void setLeastTouchSize(float units) { leastTouch_ = units; }
 
   // `now` is the source clock (the loop's or the automation's); the game clock is that less the
   // time spent paused.
@@ -104,6 +108,7 @@ class Engine {
   void deliver(TouchPhase phase, float x, float y);
 
   float width_, height_;
+  float leastTouch_ = 0;
   Group root_;
   Group& screenLayer_;
   RoundRect& curtain_;

@@ -38,6 +38,11 @@ std::function<std::string()>& treeProvider() {
   return provider;
 }
 
+std::function<std::string(double, double)>& hitProbe() {
+  static std::function<std::string(double, double)> probe;
+  return probe;
+}
+
 }  // namespace
 
 // Called by the page (Module.rtWeb.displayTree) and by the storage code for its reports.
@@ -53,6 +58,12 @@ EMSCRIPTEN_KEEPALIVE const char* rt_web_display_tree() {
     return nullptr;
   }
   return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* rt_web_hit_at(double x, double y) {
+  static std::string name;
+  name = hitProbe() ? hitProbe()(x, y) : std::string();
+  return name.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE void rt_web_diag(const char* line) {
@@ -131,6 +142,10 @@ void frameDrawn(double startMs) {
 
 void setDisplayTree(std::function<std::string()> provider) {
   treeProvider() = std::move(provider);
+}
+
+void setHitProbe(std::function<std::string(double, double)> probe) {
+  hitProbe() = std::move(probe);
 }
 
 }  // namespace rt::web

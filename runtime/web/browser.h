@@ -50,5 +50,8 @@ void frameDrawn(double startMs);
 
 // What the page's displayTree() answers (JSON text); empty: none yet.
 void setDisplayTree(std::function<std::string()> provider);
+// What the page's hitAt(x, y) answers: the name of what a touch at that CSS pixel of the
+// canvas would reach ("" for nothing); empty: none yet.
+void setHitProbe(std::function<std::string(double, double)> probe);
 
 }  // namespace rt::web

@@ -284,6 +284,13 @@ Module.rtWeb = (() => {
     performance.measure('kestrand-frame', {start: startMs, end});
   }
 
+  // The name of what a touch at that CSS pixel of the canvas reaches ('' for nothing); null
+  // before the loop has begun.
+  function hitAt(x, y) {
+    if (!runtimeInitialized || ABORT) return null;
+    return UTF8ToString(Module._rt_web_hit_at(x, y));
+  }
+
   function displayTree() {
     rtWebConsole.flush();
     if (!runtimeInitialized || ABORT) return null;
@@ -511,6 +518,7 @@ Module.rtWeb = (() => {
     fullscreenOnTouch,
     frameDrawn,
     displayTree,
+    hitAt,
     runMain,
     flushConsole: rtWebConsole.flush,
     info: (line) => rtWebConsole.add('info', line),

@@ -235,6 +235,51 @@ TEST_F(EngineTest, TouchGoesToTheTopmostEnabledHandlerAndPassesThroughTheRest) {
                                       "below began", "below ended", "below began", "below ended"}));
 }
 
+// Two 40-unit buttons 6 apart, grown to 48: a touch just beside one reaches it, the gap is
+// split between them, and what lies beyond the grown areas or on a blocker reaches nothing else.
+TEST_F(EngineTest, TouchTargetsGrowToTheLeastSizeWithoutOverlapping) {
+  addScreens({"a"});
+  go("a");
+  auto& view = screen("a")->view();
+  auto& left = view.addImage("left.png", 100, 100, 40, 40);  // x 80..120
+  left.name = "left";
+  left.onTouch = [](const rt::TouchEvent&) {};
+  auto& right = view.addImage("right.png", 146, 100, 40, 40);  // x 126..166
+  right.name = "right";
+  right.onTouch = [](const rt::TouchEvent&) {};
+  auto& wall = view.addRoundRect(100, 300, 200, 100, 0, {0, 0, 0, 1});  // y 250..350
+  wall.name = "wall";
+  wall.blocksTouches = true;
+  const auto hit = [&](float x, float y) {
+    const rt::Node* node = engine.hitTest(x, y);
+    return node ? node->name : std::string("-");
+  };
+  struct Case {
+    float x, y;
+    std::string without, with;
+  };
+  const std::vector<Case> cases = {
+      {100, 100, "left", "left"},  // on the drawing
+      {100, 77, "-", "left"},      // 3 above it, within 48 across
+      {100, 75, "-", "-"},         // 5 above: past the grown area
+      {77, 100, "-", "left"},      // 3 to its left
+      {122, 100, "-", "left"},     // in the gap, nearer the left one
+      {125, 100, "-", "right"},    // in the gap, nearer the right one
+      {100, 247, "-", "-"},        // beside the blocker: it does not grow
+      {100, 300, "wall", "wall"},  // on the blocker
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(hit(c.x, c.y), c.without) << c.x << "," << c.y << " as drawn";
+  }
+  engine.setLeastTouchSize(48);
+  for (const Case& c : cases) {
+    EXPECT_EQ(hit(c.x, c.y), c.with) << c.x << "," << c.y << " grown to 48";
+  }
+  EXPECT_EQ(hit(124, 100), "right");
+  right.enabled = false;
+  EXPECT_EQ(hit(124, 100), "left") << "a disabled object neither takes touches nor keeps its area";
+}
+
 // A release counts wherever the finger lifts, so a wrong answer slid off is still released.
 TEST_F(EngineTest, FocusKeepsTheTouchUntilItEndsAndFocusLossCancelsIt) {
   addScreens({"a"});

@@ -73,6 +73,7 @@ function start() {
 
   const page = {
     dump: () => (window.Module.rtWeb ? window.Module.rtWeb.displayTree() : null),
+    hitAt: (x, y) => (window.Module.rtWeb ? window.Module.rtWeb.hitAt(x, y) : null),
     get frames() { return window.Module.rtWeb ? window.Module.rtWeb.page.frames : 0; },
     get firstFrameMs() { return window.Module.rtWeb ? window.Module.rtWeb.page.firstFrameMs : undefined; },
     started: false,

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cmath>
+
 #include <algorithm>
 
 #include "runtime/diag.h"
@@ -58,7 +60,10 @@ bool Platform::State::dropped(const SDL_Event& event) {
 }
 
 Platform::~Platform() {
-  if (state_->engine != nullptr) web::setDisplayTree({});
+  if (state_->engine != nullptr) {
+    web::setDisplayTree({});
+    web::setHitProbe({});
+  }
 }
 
 bool Platform::openUrl(const std::string& url) {
@@ -97,6 +102,21 @@ bool Platform::pumpEvents(Engine& engine, double timeoutMs) {
   if (state_->engine != &engine) {
     state_->engine = &engine;
     web::setDisplayTree([this, &engine] { return drive::dumpTree(engine, *this).dump(2) + "\n"; });
+    web::setHitProbe([this, &engine](double x, double y) {
+      const auto [cx, cy] =
+          state_->toContent(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+      const Node* hit = engine.hitTest(cx, cy);
+      return hit != nullptr ? hit->name : std::string();
+    });
+  }
+  // A phone's touch targets reach at least 48 CSS pixels across, however small their drawing.
+  constexpr double kLeastTouchCss = 48;
+  int windowWidth = 0, windowHeight = 0, pixelWidth = 0, pixelHeight = 0;
+  SDL_GetWindowSize(state_->window.get(), &windowWidth, &windowHeight);
+  SDL_GetRendererOutputSize(state_->renderer.get(), &pixelWidth, &pixelHeight);
+  if (windowWidth > 0 && pixelWidth > 0 && state_->view.scale > 0) {
+    const double cssPerUnit = state_->view.scale * windowWidth / pixelWidth;
+    engine.setLeastTouchSize(static_cast<float>(kLeastTouchCss / cssPerUnit));
   }
   // The sound device opens (its sounds decode) once the first picture is up, before any input
   // is handled; the page resumes it at the first touch.
@@ -150,6 +170,7 @@ void Platform::scriptEnded(Engine& engine) {
   } else {
     web::setDisplayTree([last = std::move(last)] { return last; });
   }
+  web::setHitProbe({});
   state_->engine = nullptr;
 }
 
