@@ -109,8 +109,9 @@ class Tools:
     def game_command(self, script_lines, window, name, pace="1"):
         script = self.work / f"{name}.txt"
         script.write_text("\n".join(script_lines) + "\n")
-        where = ["--headless"] if self.display is None else []
-        return [str(self.game), *where, "--renderer", self.renderer, "--window", window,
+        # Headless draws in software by default (and older builds know no --renderer).
+        where = ["--headless"] if self.display is None else ["--renderer", self.renderer]
+        return [str(self.game), *where, "--window", window,
                 "--data-dir", str(self.work / f"boxes-{name}"), "--seed", "7", "--drive",
                 str(script), "--time-scale", pace]
 
