@@ -191,7 +191,9 @@ void ImageCache::warm(const ComingImages& coming, bool highRes) {
   if (warming_->jobs.empty()) return;
   try {
     warming_->worker = std::thread([warming = warming_.get()] {
-      sideBySide(warming->jobs, [](Decoded& job) { decode(job, true); });
+      // NOTE: one at a time: side by side, the full-size pictures and their copies would all be
+      // in memory at once, and the picture stands still long enough.
+      for (Decoded& job : warming->jobs) decode(job, true);
       warming->done = true;
     });
   } catch (const std::system_error&) {
