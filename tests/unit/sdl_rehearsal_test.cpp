@@ -62,10 +62,18 @@ rt::ComingScreen coming(int number, bool fadesIn = true) {
 }
 
 // Drawn once and then still, as a screen waiting on the player: pumped until `ms` have passed,
-// `before` run ahead of every pump.
+// `before` run ahead of every pump. Left truly still (no `before`), it goes on pumping until the
+// work ahead is done, so a busy machine that gives the process less of those `ms` is not taken
+// for work that never ends.
 void standStill(Platform& platform, Engine& engine, double ms,
                 const std::function<void()>& before = {}) {
-  for (const double start = platform.nowMs(); platform.nowMs() - start < ms;) {
+  constexpr double kBusyMachineCapMs = 30000;
+  const double start = platform.nowMs();
+  const auto more = [&] {
+    const double passed = platform.nowMs() - start;
+    return passed < ms || (!before && platform.ahead().pending && passed < kBusyMachineCapMs);
+  };
+  while (more()) {
     engine.clearDirty();
     if (before) before();
     platform.pumpEvents(engine, 10);
