@@ -18,6 +18,7 @@ xgettext "${common[@]}" -L C++ --keyword= --keyword=N_ --keyword=tr -o "$tmp" "$
 for f in "${other[@]}"; do
   case "$f" in
     *.desktop) xgettext "${common[@]}" -j -L Desktop -o "$tmp" "$f" ;;
+    *.js) xgettext "${common[@]}" -j -L JavaScript --keyword= --keyword=N_ -o "$tmp" "$f" ;;
     *.py) xgettext "${common[@]}" -j -L Python --keyword= --keyword=N_ -o "$tmp" "$f" ;;
     *.xml.in) xgettext "${common[@]}" -j --its=/usr/share/gettext/its/metainfo.its -o "$tmp" "$f" ;;
   esac

@@ -100,6 +100,7 @@ def copy_languages(source: pathlib.Path, site: pathlib.Path) -> dict:
             entry[key] = name
         words = read_catalogue(source / "po" / f"{code}.po")
         entry["biographyLink"] = words.get(BIOGRAPHY_LINK, BIOGRAPHY_LINK)
+        entry["page"] = {text: words[text] for text in page_texts(source) if text in words}
         entry["biography"] = None
         story = source / "data" / code / "biography.md"
         if story.is_file():
@@ -108,6 +109,15 @@ def copy_languages(source: pathlib.Path, site: pathlib.Path) -> dict:
                 biography.page(story.read_text(encoding="utf-8"), code, words), encoding="utf-8")
         languages[code] = entry
     return languages
+
+
+def page_texts(source: pathlib.Path) -> list[str]:
+    """The page's own texts, as its scripts mark them with N_("...")."""
+    texts = []
+    for script in sorted((source / "web" / "js").glob("*.js")):
+        for found in re.findall(r'N_\("((?:[^"\\]|\\.)*)"\)', script.read_text(encoding="utf-8")):
+            texts.append(json.loads(f'"{found}"'))
+    return texts
 
 
 def main() -> int:

@@ -4,7 +4,7 @@ import { chooseLanguage, commandLine } from "./command_line.js";
 import { fetchPackage } from "./data_package.js";
 import { makeContext } from "./gl_context.js";
 import { fetchLanguage, keepLanguage, writeLanguage } from "./language_files.js";
-import { pageMessages } from "./page_messages.js";
+import { N_, pageMessages } from "./page_messages.js";
 import { picturePool } from "./picture_pool.js";
 import { compileProgram } from "./program_fetch.js";
 import { openStorageDatabase } from "./storage_database.js";
@@ -37,10 +37,19 @@ function start() {
   const canvas = document.getElementById("canvas");
   const loading = document.getElementById("loading");
   const bar = document.querySelector("#bar div");
-  const { stop, closed, cannotLoad, tell } = pageMessages(loading);
+  const packageInfo = readPackageInfo();
+  const languages = packageInfo.languages || {};
+  const language = chooseLanguage(query, navigator.languages, Object.keys(languages));
+  const words = (languages[language] && languages[language].page) || {};
+  const say = (text) => words[text] || text;
+  const { stop, closed, cannotLoad, tell } = pageMessages(loading, say);
+  const status = document.getElementById("status");
+  if (status) status.textContent = say(N_("Loading…"));
+  const upright = document.querySelector("#turn p");
+  if (upright) upright.textContent = say(N_("Turn your phone upright to play."));
 
   if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
-    stop("Kestrand Trivia needs WebAssembly, which this browser does not have or has turned off. Please open it in an up-to-date browser.");
+    stop(N_("Kestrand Trivia needs WebAssembly, which this browser does not have or has turned off. Please open it in an up-to-date browser."));
     return;
   }
   // The program takes each turn of the card as it next looks for input.
@@ -51,18 +60,15 @@ function start() {
   const gl = makeContext(canvas);
   if (!gl) {
     if (decoder) decoder.stop();
-    stop("Kestrand Trivia needs WebGL, which this browser does not have or has turned off. Please turn on hardware acceleration or open it in another browser.");
+    stop(N_("Kestrand Trivia needs WebGL, which this browser does not have or has turned off. Please turn on hardware acceleration or open it in another browser."));
     return;
   }
   const wasm = compileProgram("kestrand.wasm");
-  const packageInfo = readPackageInfo();
   const storageDatabase = openStorageDatabase(packageInfo.storage);
   const pictures = titlePictures({ canvas, gl, decoder, title: packageInfo.title });
   const showProgress = (part) => (bar.style.width = (100 * part).toFixed(1) + "%");
   const data = fetchPackage("kestrand.data", packageInfo.size, { progress: showProgress, arrived: pictures.arrived });
   const { args, drive, scriptPath, scriptText } = commandLine(query);
-  const languages = packageInfo.languages || {};
-  const language = chooseLanguage(query, navigator.languages, Object.keys(languages));
   const languageFiles = fetchLanguage(language, languages);
   args.push("--lang=" + language);
   const biography = document.getElementById("biography");
@@ -102,7 +108,7 @@ function start() {
     },
     // The browser's storage refused the counters: they last for this visit (the program says
     // why on the console).
-    storageFailed: () => tell("Your progress is not being saved in this browser."),
+    storageFailed: () => tell(N_("Your progress is not being saved in this browser.")),
     getPreloadedPackage: () => (data.bytes ? data.bytes.buffer : null),
     preRun: [() => {
       if (!data.bytes) return;
@@ -116,7 +122,7 @@ function start() {
     },
     onAbort(what) {
       if (window.Module.rtWeb) window.Module.rtWeb.flushConsole();
-      stop("Kestrand Trivia stopped: " + what);
+      stop(N_("Kestrand Trivia stopped: "), String(what));
     },
     onRuntimeInitialized() {
       filesIn();  // the program's script and code, and the package
@@ -145,7 +151,7 @@ function start() {
             // The player quit (Escape on the title screen): the page says so and offers more.
             if (drive === null) closed();
           },
-          (error) => { if (error !== "unwind") stop("Kestrand Trivia stopped: " + error); });
+          (error) => { if (error !== "unwind") stop(N_("Kestrand Trivia stopped: "), String(error)); });
       });
     },
   };

@@ -35,7 +35,7 @@ async function play(t, { query = '', languages = null, lang }) {
   const fetched = site.server.requests.map((r) => r.path).filter((p) => p.includes('/lang/'));
   const link = await page.evaluate(() => {
     const a = document.getElementById('biography');
-    return { href: a.getAttribute('href'), text: a.textContent };
+    return { href: a.getAttribute('href'), text: a.textContent, status: document.getElementById('status').textContent };
   });
   const story = await page.evaluate((href) => fetch(href).then((r) => r.text()), link.href);
   return { code, log, lines, fetched, link, story };
@@ -55,7 +55,8 @@ for (const c of cases) {
     assert.equal(web.code, 0, [...web.log.errors, ...web.log.pageErrors].join('\n'));
     // The loading page links the biography in the player's language.
     const title = { en: 'Kestrand: a biography', de: 'Kestrand: eine Biografie', fr: 'Kestrand : une biographie', ru: 'Kestrand: биография' }[c.lang];
-    assert.deepEqual(web.link, { href: c.lang === 'en' ? 'biography.html' : `biography.${c.lang}.html`, text: title });
+    const status = { en: 'Loading…', de: 'Wird geladen …', fr: 'Chargement…', ru: 'Загрузка…' }[c.lang];
+    assert.deepEqual(web.link, { href: c.lang === 'en' ? 'biography.html' : `biography.${c.lang}.html`, text: title, status });
     assert.ok(web.story.includes(`<title>${title}</title>`), web.story.slice(0, 400));
     if (c.lang === 'en') {
       assert.deepEqual(web.fetched, []);
@@ -103,4 +104,15 @@ test('a language played once plays again offline, from what the page handed the 
     { timeout: 20_000, polling: 200 }).then(() => true, () => false);
   assert.ok(german, `the title in German; ${log.errors.join(' ')}`);
   assert.deepEqual(log.pageErrors, []);
+});
+
+test('the page\'s own words are the player\'s language, its console line English', { timeout: 90_000 }, async (t) => {
+  const { url, browser } = await siteAndBrowser(t);
+  const { page, log } = await openPhonePage(browser);
+  await page.evaluateOnNewDocument(() => delete globalThis.WebAssembly);
+  await page.goto(`${url}index.html?lang=fr`);
+  await page.waitForFunction(() => document.body.innerText.includes('WebAssembly'), { timeout: 30_000, polling: 100 });
+  const shown = await page.evaluate(() => document.body.innerText.trim());
+  assert.match(shown, /a besoin de WebAssembly/);
+  assert.ok(log.errors.some((line) => line.startsWith('kestrand: Kestrand Trivia needs WebAssembly')), log.errors.join('\n'));
 });
