@@ -38,6 +38,19 @@ const JSON_OUT = option('--json', null);
 const FIRST_FRAME_ONLY = args.includes('--first-frame');
 const STILL_MS = 3000;
 const CPU = Number(option('--cpu', 4));
+const LINK = option('--link', 'localhost');
+const LINKS = {
+  localhost: null,
+  'slow-4g': { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 },
+};
+if (!(LINK in LINKS)) throw new Error(`--link: one of ${Object.keys(LINKS).join(', ')}`);
+
+async function overTheLink(page) {
+  if (!LINKS[LINK]) return;
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', LINKS[LINK]);
+}
 
 async function slowed(page) {
   const cdp = await page.createCDPSession();
@@ -163,8 +176,9 @@ async function firstFrame(browser, url, read) {
   const context = await browser.createBrowserContext();
   try {
     const { page } = await openPhonePage(context);
+    await overTheLink(page);
     await page.goto(url);
-    await page.waitForFunction(read, { timeout: 60_000, polling: 20 });
+    await page.waitForFunction(read, { timeout: 180_000, polling: 20 });
     const ms = await page.evaluate(read);
     const drawCallsMs = await page.evaluate(() => window.referenceDrawCallsMs);
     const { arrived, steps } = await page.evaluate(() => {
@@ -383,7 +397,7 @@ try {
   const g = median(times.game);
   const r = median(times.reference);
   const d = median(times.referenceDrawCalls);
-  report = { phone: PHONE.viewport, size, firstFrameMs: { ...times, gameMedian: g, referenceMedian: r, ratio: g / r, referenceDrawCallsMedian: d, ratioToDrawCalls: g / d } };
+  report = { phone: PHONE.viewport, link: LINK, size, firstFrameMs: { ...times, gameMedian: g, referenceMedian: r, ratio: g / r, referenceDrawCallsMedian: d, ratioToDrawCalls: g / d } };
   if (!FIRST_FRAME_ONLY) {
     const rest = await stillAndFades(chromium.browser, server.url);
     const idleReference = await referenceStillCpu(chromium.browser, server.url);
@@ -405,16 +419,16 @@ try {
 const out = [];
 out.push(`site ${SITE}`);
 for (const [group, [raw, gz]] of Object.entries(size.groups)) out.push(`  ${group.padEnd(6)} ${mb(raw).padStart(7)} MB, gzip ${mb(gz).padStart(6)} MB`);
-out.push(`  total  ${mb(size.total[0]).padStart(7)} MB, gzip ${mb(size.total[1]).padStart(6)} MB (target under 6 MB compressed: ${size.total[1] < 6e6 ? 'met' : 'NOT met'})`);
+out.push(`  total  ${mb(size.total[0]).padStart(7)} MB, gzip ${mb(size.total[1]).padStart(6)} MB (target at most 2 MB compressed: ${size.total[1] <= 2e6 ? 'met' : 'NOT met'})`);
 const f = report.firstFrameMs;
-out.push(`first title frame after navigation (${RUNS} runs each, alternated, 412x915 at DPR 2.625):`);
+out.push(`first title frame after navigation (${RUNS} runs each, alternated, 412x915 at DPR 2.625, link ${LINK}):`);
 out.push(`  game      median ${f.gameMedian.toFixed(0)} ms  [${f.game.map((v) => v.toFixed(0)).join(' ')}]`);
 out.push(`  reference median ${f.referenceMedian.toFixed(0)} ms  [${f.reference.map((v) => v.toFixed(0)).join(' ')}]`);
 out.push(`  (the reference's drawing calls returned at ${f.referenceDrawCallsMedian.toFixed(0)} ms, median: the game's time over that is ${f.ratioToDrawCalls.toFixed(2)}x)`);
 out.push(`  the game's files arrived at (medians): ${Object.entries(f.gameFiles).map(([k, v]) => `${k} ${v.toFixed(0)} ms`).join(', ')}`);
 const steps = Object.entries(f.steps).sort((a, b) => a[1] - b[1]);
 if (steps.length) out.push(`  the game's steps (medians): ${steps.map(([k, v]) => `${k} ${v.toFixed(0)} ms`).join(', ')}, first frame drawn ${f.gameMedian.toFixed(0)} ms`);
-out.push(`  ratio ${f.ratio.toFixed(2)}x (target within 1.5x: ${f.ratio <= 1.5 ? 'met' : 'NOT met'})`);
+out.push(`  ratio ${f.ratio.toFixed(2)}x (target within 1.2x: ${f.ratio <= 1.2 ? 'met' : 'NOT met'})`);
 if (FIRST_FRAME_ONLY) {
   console.log(out.join('\n'));
   if (JSON_OUT) writeFileSync(JSON_OUT, JSON.stringify(report, null, 2) + '\n');
