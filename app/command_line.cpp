@@ -74,6 +74,10 @@ const std::vector<Option>& options() {
        [](CommandLine& l, const std::string&) { return l.fullscreen = true, true; }},
       {"--windowed", "", "start in a window, this run only (default: as last left)",
        [](CommandLine& l, const std::string&) { return l.fullscreen = false, true; }},
+      {"--reduce-motion", "", "fades and slides take effect at once (nothing else changes)",
+       [](CommandLine& l, const std::string&) { return l.reduceMotion = true; }},
+      {"--speak", "", "read questions, answers and scores aloud (speech-dispatcher)",
+       [](CommandLine& l, const std::string&) { return l.speak = true; }},
       {"--seed", "N", "seed the random cheers and quips",
        [](CommandLine& l, const std::string& v) {
          unsigned long long seed = 0;

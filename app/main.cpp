@@ -19,6 +19,7 @@
 #include "build_settings.h"
 #include "game/bank_data.h"
 #include "game/bank_validator.h"
+#include "runtime/accessible_view.h"
 #include "runtime/box_store.h"
 #include "runtime/console.h"
 #include "runtime/data_home.h"
@@ -31,6 +32,7 @@
 #include "runtime/player_settings.h"
 #include "runtime/random.h"
 #include "runtime/sdl/platform.h"
+#include "runtime/speech/speech.h"
 #include "runtime/stand_in_ads.h"
 #include "screens/game.h"
 #include "screens/lifeline_table.h"
@@ -161,6 +163,29 @@ fs::path dataFolder(const kestrand::CommandLine& line, const rt::sdl::Platform& 
   return dataDir;
 }
 
+// What a player who cannot see the picture is given, for as long as it lives: the page's mirror
+// in a browser, and speech on request on a desktop.
+class ForTheEar {
+ public:
+  ForTheEar(const kestrand::CommandLine& line, rt::Engine& engine, rt::sdl::Platform& sdl,
+            rt::KeyFocus& focus)
+      : mirror_(sdl.mirror(engine, focus)),
+        speech_(line.speak ? rt::openSpeech("kestrand") : nullptr) {
+    if (!speech_) return;
+    aloud_.emplace(engine, focus, sdl.textMetrics(),
+                   rt::AccessibleView::Listener{
+                       .changed = nullptr,
+                       .announce = [this](const std::string& text) { speech_->say(text); }});
+  }
+  ForTheEar(const ForTheEar&) = delete;
+  ForTheEar& operator=(const ForTheEar&) = delete;
+
+ private:
+  std::unique_ptr<rt::sdl::Platform::Mirror> mirror_;
+  std::unique_ptr<rt::Speech> speech_;
+  std::optional<rt::AccessibleView> aloud_;
+};
+
 // The loop until the window closes, or the automation script until its end.
 int run(const kestrand::CommandLine& line, rt::Engine& engine, rt::sdl::Platform& sdl) {
   if (!line.driveFile) {
@@ -211,7 +236,9 @@ int play(const kestrand::CommandLine& line) {
                                     kestrand::build::kStoreBaseUrl,
                                     dataDir,
                                     std::move(language.words)};
+  engine.setReducedMotion(line.reduceMotion);
   const auto session = kestrand::startUp(services, boxes, *bank, state, settings);
+  const ForTheEar ear(line, engine, sdl, session->keys.focus());
   return run(line, engine, sdl);
 }
 

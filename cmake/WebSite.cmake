@@ -139,6 +139,7 @@ string(REPLACE ";" "," _title_pictures "${_title_pictures}")
 # The build's own tools (web/package.json, pinned by its lockfile), installed once a lockfile.
 add_custom_command(
   OUTPUT ${_tools_dir}/node_modules/.package-lock.json
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${_tools_dir}
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/package.json
           ${CMAKE_SOURCE_DIR}/web/package-lock.json ${_tools_dir}
   COMMAND ${KESTRAND_NPM} ci --prefix ${_tools_dir} --no-audit --no-fund --loglevel=error

@@ -42,7 +42,10 @@ void Engine::advance(double now) {
   if (scheduler_.animating()) dirty_ = true;
   scheduler_.advanceTo(now - pausedTotal_,
                        [this](const Scheduler::Action& action) { run(action); });
-  if (afterAdvance_) afterAdvance_();
+  for (std::size_t i = 0; i < afterAdvance_.size(); ++i) {
+    const auto hook = afterAdvance_[i].second;  // a hook may remove itself
+    hook();
+  }
 }
 
 void Engine::key(const KeyPress& press) {

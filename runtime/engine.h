@@ -42,8 +42,28 @@ class Engine {
   void setKeyHandler(std::function<void(const KeyPress&)> handler) {
     keyHandler_ = std::move(handler);
   }
-  // Runs after every advance of the clock, for what follows the picture (a focus ring).
-  void setAfterAdvance(std::function<void()> hook) { afterAdvance_ = std::move(hook); }
+  // Runs after every advance of the clock, for what follows the picture (a focus ring, what
+  // assistive technology is told), in the order added; `owner` takes its hook away again.
+  void addAfterAdvance(const void* owner, std::function<void()> hook) {
+    afterAdvance_.emplace_back(owner, std::move(hook));
+  }
+  void removeAfterAdvance(const void* owner) {
+    std::erase_if(afterAdvance_, [owner](const auto& hook) { return hook.first == owner; });
+  }
+  // Less motion: fades and moves take effect at once, while taking as long as ever, so that
+  // screens, timers and everything they start come in the same order.
+  void setReducedMotion(bool reduced) {
+    scheduler_.setReducedMotion(reduced);
+    screens_.setReducedMotion(reduced);
+  }
+  // What a player who cannot see the picture is told of a change in it (right or wrong, a
+  // score), for a screen reader or speech to say, oldest first.
+  // Only the latest few are kept for whoever comes to take them (none may).
+  void announce(std::string text) {
+    if (announcements_.size() >= 64) announcements_.erase(announcements_.begin());
+    announcements_.push_back(std::move(text));
+  }
+  std::vector<std::string> takeAnnouncements() { return std::exchange(announcements_, {}); }
   // Asked from inside the game (a quit key); the backend ends the run at its next look.
   void requestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -121,7 +141,8 @@ class Engine {
   unsigned focusGeneration_ = 0;
   std::function<double()> clock_;
   std::function<void(const KeyPress&)> keyHandler_;
-  std::function<void()> afterAdvance_;
+  std::vector<std::pair<const void*, std::function<void()>>> afterAdvance_;
+  std::vector<std::string> announcements_;
   bool quitRequested_ = false;
   bool paused_ = false;
   bool resuming_ = false;   // the time paused is counted at the next advance

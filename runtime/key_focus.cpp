@@ -8,11 +8,17 @@
 namespace rt {
 namespace {
 
-constexpr float kRingGap = 6;      // between the control and the ring
-constexpr float kOuterWidth = 10;  // a dark rim so the light ring shows on light art
-constexpr float kInnerWidth = 5;
-constexpr Color kOuter{0.17f, 0.11f, 0.29f, 1};
-constexpr Color kInner{1, 0.76f, 0.27f, 1};
+// NOTE: two bands, each at least 4 pixels on a phone's 360-pixel width (0.45 pixels a unit),
+// so that 3 whole pixels of each are drawn wherever their edges fall: whatever lies around the
+// ring, one of them stands out from it by 3:1 or more (the dark one from anything of a
+// luminance above 0.13, the light one from anything below 0.2), and they stand out from each
+// other by 11:1.
+constexpr float kRingGap = 3;      // between the control and the ring
+constexpr float kOuterWidth = 21;  // dark: the light band and a thin dark rim inside it
+constexpr float kInnerWidth = 9;   // light, kOuterWidth - kInnerWidth - kInnerRim from the edge
+constexpr float kInnerRim = 3;
+constexpr Color kOuter{0.11f, 0.07f, 0.2f, 1};
+constexpr Color kInner{1, 0.84f, 0.4f, 1};
 constexpr float kRowTolerance = 30;  // centres this close in height count as one row
 
 void walk(Group& group, const std::function<void(Node&)>& visit) {
@@ -47,11 +53,11 @@ KeyFocus::KeyFocus(Engine& engine) : engine_(engine), ring_(engine.root().addGro
   ring_.visible = false;
   for (int i = 0; i < 4; ++i) ring_.addRoundRect(0, 0, 0, 0, 0, kOuter);
   for (int i = 0; i < 4; ++i) ring_.addRoundRect(0, 0, 0, 0, 0, kInner);
-  engine_.setAfterAdvance([this] { follow(); });
+  engine_.addAfterAdvance(this, [this] { follow(); });
 }
 
 KeyFocus::~KeyFocus() {
-  engine_.setAfterAdvance({});
+  engine_.removeAfterAdvance(this);
   ring_.discard();
 }
 
@@ -87,14 +93,22 @@ std::vector<Node*> KeyFocus::controls() const {
   walk(engine_.root(), [&](Node& node) {
     if (node.onTouch && reachable(node)) found.push_back(&node);
   });
-  std::stable_sort(found.begin(), found.end(), [](const Node* a, const Node* b) {
-    const Rect ra = a->bounds(), rb = b->bounds();
-    if (std::fabs(ra.centerY() - rb.centerY()) > kRowTolerance) {
-      return ra.centerY() < rb.centerY();
-    }
-    return ra.centerX() < rb.centerX();
-  });
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Node* a, const Node* b) { return before(*a, *b); });
   return found;
+}
+
+bool KeyFocus::before(const Node& a, const Node& b) {
+  if (a.focusRank != b.focusRank) return a.focusRank < b.focusRank;
+  const Rect ra = a.bounds(), rb = b.bounds();
+  if (std::fabs(ra.centerY() - rb.centerY()) > kRowTolerance) return ra.centerY() < rb.centerY();
+  return ra.centerX() < rb.centerX();
+}
+
+bool KeyFocus::focusOn(Node& control) {
+  if (!control.onTouch || !reachable(control)) return false;
+  if (focused() != &control) focus(&control);
+  return true;
 }
 
 Node* KeyFocus::focused() const {
@@ -166,10 +180,15 @@ void KeyFocus::follow() {
   r.y -= kRingGap + kOuterWidth;
   r.width += 2 * (kRingGap + kOuterWidth);
   r.height += 2 * (kRingGap + kOuterWidth);
+  // Whole on the screen, also round a control near its edge (the gap gives way first).
+  const float left = std::max(r.x, 0.0f), top = std::max(r.y, 0.0f);
+  const float right = std::min(r.x + r.width, engine_.width());
+  const float bottom = std::min(r.y + r.height, engine_.height());
+  r = {left, top, right - left, bottom - top};
   if (ring_.visible && r == ringAt_) return;  // a still ring costs no frame
   ringAt_ = r;
   frame(ring_, 0, r, 0, kOuterWidth);
-  frame(ring_, 4, r, (kOuterWidth - kInnerWidth) / 2, kInnerWidth);
+  frame(ring_, 4, r, kOuterWidth - kInnerWidth - kInnerRim, kInnerWidth);
   ring_.visible = true;
   engine_.markDirty();
 }

@@ -38,6 +38,12 @@ class Node : public std::enable_shared_from_this<Node> {
   bool visible = true;
   Color color;       // image tint, text colour, rectangle fill
   std::string name;  // the named reference that holds it, for dumps and automation
+  // For assistive technology: a control's name (empty: the texts drawn over it), and a text
+  // left unread because its control's name already says it (a lifeline's count).
+  std::string spokenName;
+  bool unread = false;
+  // The focus order: lower ranks first, reading order within a rank.
+  int focusRank = 0;
 
   // Touch: an object with a handler takes a touch that lands on it while it is enabled; a
   // blocker takes every touch that lands on it and delivers none.

@@ -9,6 +9,10 @@ void Scheduler::after(double ms, Ref<Node> owner, Action action) {
 }
 
 void Scheduler::moveTo(Node& target, float x, float y, double ms, Action done) {
+  if (reducedMotion_) {
+    target.x = x;
+    target.y = y;
+  }
   const float fromX = target.x, fromY = target.y;
   Ref<Node> owner(target);
   tween(

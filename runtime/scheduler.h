@@ -21,7 +21,8 @@ class Scheduler {
   double now() const { return now_; }
 
   void after(double ms, Ref<Node> owner, Action action);
-  // Moves the centre of `target` in a straight line; `done` runs when it arrives.
+  // Moves the centre of `target` in a straight line; `done` runs when it arrives. With reduced
+  // motion it stands at the end at once, and `done` still runs after `ms`.
   void moveTo(Node& target, float x, float y, double ms, Action done = {});
   void tween(Ref<Node> owner, double ms, Step step, Action done = {});
 
@@ -32,6 +33,9 @@ class Scheduler {
   // Ends the running tweens of `owner` at once, as if their time had run out: the last step,
   // then the completion handler, each through `run`. True when there was one.
   bool finish(const Node& owner, const Runner& run);
+
+  void setReducedMotion(bool reduced) { reducedMotion_ = reduced; }
+
   bool animating() const;                      // a tween is running
   std::optional<double> nextTimerDue() const;  // earliest pending timer of a living owner
 
@@ -50,6 +54,7 @@ class Scheduler {
   };
   void runTweens(const Runner& run);
 
+  bool reducedMotion_ = false;
   double now_ = 0;
   std::uint64_t seq_ = 0;
   std::vector<Timer> timers_;

@@ -133,10 +133,11 @@ void ScreenManager::finishFadeIn() {
 
 void ScreenManager::fade(float from, float to, double ms, void (ScreenManager::*then)()) {
   if (ms <= 0) {
-    curtain_.alpha = to;
+    curtain_.alpha = reducedMotion_ ? 0 : to;
     (this->*then)();
     return;
   }
+  if (reducedMotion_) from = to = 0;
   curtain_.alpha = from;
   Ref<RoundRect> curtain(curtain_);
   scheduler_.tween(

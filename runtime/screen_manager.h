@@ -52,6 +52,9 @@ class ScreenManager {
   // Bumped each time another screen becomes current; touches begun before it end silently.
   unsigned generation() const { return generation_; }
 
+  // Fades keep their length but show no black: each screen simply takes the other's place.
+  void setReducedMotion(bool reduced) { reducedMotion_ = reduced; }
+
   // Carries out what was requested; the engine calls it at depth zero.
   void flush();
   // Frees screens removed since the last call (their handlers have all returned by then).
@@ -82,6 +85,7 @@ class ScreenManager {
   std::string currentName_;
   std::string leavingName_, incomingName_;
   double fadeMs_ = 0;
+  bool reducedMotion_ = false;
   Phase phase_ = Phase::Idle;
   unsigned generation_ = 0;
 };

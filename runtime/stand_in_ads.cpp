@@ -34,6 +34,7 @@ void StandInAds::showCard() {
   card.name = "adCard";
   // The whole screen is the card's: a tap anywhere closes it, nothing beneath is reached.
   auto& backdrop = card.addRoundRect(w / 2, h / 2, w, h, 0, {0.05f, 0.03f, 0.1f, 0.92f});
+  backdrop.spokenName = std::string(words_(N_("Close")));
   backdrop.onTouch = [](const TouchEvent& e) {
     if (e.phase == TouchPhase::Ended && e.target.parent() != nullptr) e.target.parent()->discard();
   };

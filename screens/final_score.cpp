@@ -91,6 +91,7 @@ class ReviewPanel final : public Panel {
                        2 * std::min(h * 0.34f - 20, h * 0.28f - 50) - 2 * kLeastGap);
     auto& review = addImage("review-button.png", w / 2, h * 0.62f, 420, 100);
     review.name = names::kReviewButton;
+    review.spokenName = game_.tr(kReviewWord.word);
     // NOTE: opens the store page once per tap, on release, as the title screen's review button
     // does; opening it on every touch event would open it two or more times for a single tap.
     tap(review, {.click = false, .release = [this] { game_.native.openUrl(game_.storeLink()); }});
@@ -124,6 +125,7 @@ class ResultPanel final : public Panel {
     auto& sponsor = addWrapped(game_, *this, kSponsorRequest, 50, 0);
     sponsor.name = names::kSponsor;
     stack(game_, {&title, &score, &message, &sponsor}, 22, yesY() - 40 - kLeastGap);
+    game_.engine.announce(title.text + "\n" + score.text + "\n" + message.text);
   }
 
   // The sponsor's buttons come after a pause; either one then hands over to `review`.

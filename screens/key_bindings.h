@@ -19,6 +19,8 @@ class KeyBindings {
   KeyBindings(const KeyBindings&) = delete;
   KeyBindings& operator=(const KeyBindings&) = delete;
 
+  rt::KeyFocus& focus() { return focus_; }
+
  private:
   void onKey(const rt::KeyPress& press);
   bool pressNamed(std::string_view name);

@@ -29,6 +29,7 @@ void hint(const LifelineUse& use) {
   text.backdrop = styles::kHintBackdrop;
   text.backdropPadding = 8;
   looks::fitTranslated(game, text, game.w - 40, 60);
+  game.engine.announce(game.tr("Hint:") + " " + text.text);
   if (use.question.wasLost()) use.question.reopen();
 }
 

@@ -31,6 +31,8 @@ struct LifelineRow {
   // What a use does once it is counted, stored and its button gone.
   void (*act)(const LifelineUse& use);
   int place;  // in the row under the answers, from 0 at the left
+  // What assistive technology calls its button, with the count left ("Skip, 9 left").
+  const char* spoken;
 };
 
 // In the order their boxes are read at start-up.

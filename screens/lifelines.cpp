@@ -46,7 +46,9 @@ void Lifelines::show() {
     const Looks looks = addLifeline(game_, question_.view(), row);
     looks.button.name = row.name;
     looks.count.name = std::string(row.name) + "NumberText";
+    looks.count.unread = true;  // the button's name says it
     lifelines_.push_back({&row, looks.button, looks.count, game_.state.lifelinesLeft.at(row.name)});
+    nameWithCount(lifelines_.back());
     // Every lifeline acts on touch-down, with a click.
     const std::size_t index = lifelines_.size() - 1;
     question_.tap(looks.button, {.press = [this, index](rt::Node&) { use(lifelines_[index]); }});
@@ -75,8 +77,15 @@ void Lifelines::use(Lifeline& lifeline) {
   game_.stores.of(row.name).write(left);
   --lifeline.shown;
   if (lifeline.count) lifeline.count->text = std::to_string(lifeline.shown);
+  nameWithCount(lifeline);
   lifeline.button->discard();
   row.act({game_, question_});
+}
+
+void Lifelines::nameWithCount(const Lifeline& lifeline) const {
+  if (lifeline.button) {
+    lifeline.button->spokenName = rt::withNumber(game_.tr(lifeline.row->spoken), lifeline.shown);
+  }
 }
 
 // At zero a lifeline opens the prompt instead, before or after saying so as its row says.

@@ -31,6 +31,7 @@ class Lifelines {
     int shown = 0;  // the screen's own copy, lowered by a use
   };
   void use(Lifeline& lifeline);
+  void nameWithCount(const Lifeline& lifeline) const;
   bool atZero(const LifelineRow& row);
 
   Game& game_;

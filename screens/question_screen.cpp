@@ -111,6 +111,13 @@ void QuestionScreen::enter() {
   addPrompt(game_, view(), entry_);
   showAnswers();
   lifelines_.show();
+  std::string aloud =
+      rt::withNumber(game_.tr("Question %d of 50."), entry_.number) + " " + entry_.prompt;
+  for (int slot = 1; slot <= 4; ++slot) {
+    aloud +=
+        "\n" + std::to_string(slot) + ": " + entry_.answers[static_cast<std::size_t>(slot - 1)];
+  }
+  game_.engine.announce(aloud);
 }
 
 void QuestionScreen::showAnswers() {
@@ -125,6 +132,8 @@ void QuestionScreen::showAnswers() {
                      [this, i, right](rt::Node& answer) {
                        answer.color = right ? styles::kAnswerRight : styles::kAnswerWrong;
                        if (marks_[i]) marks_[i]->visible = true;
+                       game_.engine.announce(game_.tr(right ? rt::N_("Right:") : rt::N_("Wrong:")) +
+                                             " " + entry_.answers[i]);
                      },
                  .release = [this, slot] { answer(slot); }});
     answers_[i] = button;
@@ -157,6 +166,7 @@ void QuestionScreen::coverAsLost() {
   // Between two answer plates, clear of both.
   looks::shrinkToFit(game_, lost, w - 140, layout::kSlotSpacing - layout::kAnswerHeight - 6);
   lostText_ = lost;
+  game_.engine.announce(lost.text);
 
   wasLost_ = true;
   // Also when the question is re-opened: a wrong answer released once costs the point.
@@ -177,6 +187,7 @@ void QuestionScreen::reopen() {
 
 void QuestionScreen::removeAnswer(int slot) {
   const std::size_t i = static_cast<std::size_t>(slot - 1);
+  if (answers_[i]) game_.engine.announce(game_.tr("Removed:") + " " + entry_.answers[i]);
   if (answers_[i]) answers_[i]->discard();
   if (answerTexts_[i]) answerTexts_[i]->discard();
   if (marks_[i]) marks_[i]->discard();

@@ -91,19 +91,23 @@ class ResultsScreen final : public GameScreen {
     addBackdrop(game_, visit);
 
     GameState& state = game_.state;
+    std::string message;
     if (state.questionCounts) {
       ++state.numberCorrect;
-      showCheer(visit);
+      message = showCheer(visit);
     } else {
-      showQuip(visit);
+      message = showQuip(visit);
     }
     state.questionCounts = true;
 
-    addScore(game_, visit, state.numberCorrect).name = names::kScore;
+    rt::Text& score = addScore(game_, visit, state.numberCorrect);
+    score.name = names::kScore;
+    game_.engine.announce(score.text + "\n" + message);
 
     auto& next =
         visit.addImage("next1.png", -400 + kNextWidth / 2, nextY(), kNextWidth, kNextHeight);
     next.name = names::kNext;
+    next.spokenName = game_.tr(kNextWord.word);
     next.pressedScale = kPressGrowth;
     next.enabled = false;
     rt::Ref<rt::Image> nextRef(next);
@@ -134,9 +138,11 @@ class ResultsScreen final : public GameScreen {
   int level() const { return game_.state.level.value_or(0); }
   float nextY() const { return game_.h - 40 - kNextHeight / 2 - 30; }
 
-  void showCheer(Panel& visit) {
+  std::string showCheer(Panel& visit) {
     visit.after(100, [this] { playCheers(); });
-    addCheer(game_, visit, drawCheer(game_.random)).name = names::kCheer;
+    rt::Text& cheer = addCheer(game_, visit, drawCheer(game_.random));
+    cheer.name = names::kCheer;
+    return cheer.text;
   }
 
   void playCheers() {
@@ -145,7 +151,7 @@ class ResultsScreen final : public GameScreen {
     game_.audio.fadeOut(kCheerChannel, 4000);
   }
 
-  void showQuip(Panel& visit) {
+  std::string showQuip(Panel& visit) {
     const std::string_view quip = kQuips[game_.random.range(1, kQuipCount) - 1];
     auto& text = visit.addText(game_.tr(quip), fonts::kArial, 60, game_.w / 2, messageY(game_));
     text.name = names::kQuip;
@@ -154,6 +160,7 @@ class ResultsScreen final : public GameScreen {
     text.color = styles::kOnPanel;
     looks::fitTranslated(game_, text, game_.w - 100 - 2 * kPanelMargin,
                          game_.h * 0.46f - messageY(game_) - 60);
+    return text.text;
   }
 
   // The following question, or after the last one the final score.

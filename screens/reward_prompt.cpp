@@ -37,6 +37,7 @@ class PromptPanel final : public Panel {
     message.align = rt::TextAlign::Center;
     message.color = styles::kOnPanel;
     message.inset = kMessageMargin;
+    game_.engine.announce(message.text);
 
     addButton(names::kPlay, rt::N_("Play"), h / 2 + 40, styles::kGoLabel, [this] { startAgain(); });
     addButton(names::kCancel, rt::N_("Cancel"), h / 2 + 220, styles::kStopLabel,

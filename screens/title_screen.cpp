@@ -19,6 +19,8 @@ namespace {
 
 constexpr std::string_view kShareSubject = rt::N_("Are you a Kestrand fan?");
 constexpr std::string_view kShareIntro = rt::N_("You think you know Kestrand?, iTunes-");
+// The focus order: Start, then review and the two shares, whatever their places.
+constexpr int kStartFirst = -4;
 
 class TitleScreen final : public GameScreen {
  public:
@@ -51,6 +53,8 @@ class TitleScreen final : public GameScreen {
 
     auto& start = view().addImage("start.png", w / 2, h - 330, 400, 100);
     start.name = names::kStart;
+    start.spokenName = game_.tr(kStartWord.word);
+    start.focusRank = kStartFirst;
     start.pressedScale = kPressGrowth;
     tap(start, {.press = grow,
                 .release = [this] { game_.engine.screens().goTo(names::question(1), {200}); }});
@@ -58,16 +62,22 @@ class TitleScreen final : public GameScreen {
 
     auto& review = view().addImage("review-button.png", w / 2, h - 200, 350, 70);
     review.name = names::kReview;
+    review.spokenName = game_.tr(kReviewWord.word);
+    review.focusRank = kStartFirst + 1;
     // Once per tap, on release: opening it on every touch event would open it two or more times.
     tap(review, {.click = false, .release = [this] { game_.native.openUrl(game_.storeLink()); }});
     wordOnButton(game_, view(), review, kReviewWord);
 
     auto& email = view().addImage("email.png", w - 70, h / 2 + 120, 70, 70);
     email.name = names::kEmail;
+    email.spokenName = game_.tr("Share by e-mail");
+    email.focusRank = kStartFirst + 2;
     tap(email, {.release = [this] { shareByEmail(); }});
 
     auto& text = view().addImage("text.png", w - 70, h / 2 + 220, 70, 70);
     text.name = names::kText;
+    text.spokenName = game_.tr("Share by SMS");
+    text.focusRank = kStartFirst + 3;
     tap(text, {.release = [this] { shareByText(); }});
   }
 

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang-format python3
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libfontconfig-dev nlohmann-json3-dev libgtest-dev
+  libfontconfig-dev nlohmann-json3-dev libgtest-dev libspeechd-dev
   fonts-comic-neue fonts-humor-sans fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth sox libsox-fmt-mp3
   librsvg2-bin imagemagick pngquant lame fonts-leckerli-one

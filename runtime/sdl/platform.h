@@ -24,6 +24,7 @@
 
 #include "runtime/audio.h"
 #include "runtime/backend.h"
+#include "runtime/key_focus.h"
 #include "runtime/sdl/frame.h"
 
 namespace rt::sdl {
@@ -69,6 +70,14 @@ class Platform final : public Backend {
   Audio& audio();
   std::string platformName() const;
   bool openUrl(const std::string& url);
+  // In the browser, the page's mirror of the picture for assistive technology, kept up to date
+  // for as long as it lives; what its elements press comes in with the input. None on the
+  // desktop.
+  class Mirror {
+   public:
+    virtual ~Mirror() = default;
+  };
+  std::unique_ptr<Mirror> mirror(Engine& engine, KeyFocus& focus);
   // The per-user folder of `application` by `organisation`; empty when SDL cannot make one.
   std::filesystem::path prefPath(const std::string& organisation,
                                  const std::string& application) const;

@@ -30,8 +30,18 @@ EM_JS(void, rt_web_frame_drawn, (double startMs), { Module.rtWeb.frameDrawn(star
 EM_JS(void, rt_web_sound_wanted, (), { Module.rtWeb.sound.wanted(); });
 EM_JS(void, rt_web_sound_idle, (), { Module.rtWeb.sound.idle(); });
 EM_JS(int, rt_web_turn_change, (), { return Module.rtWeb.turn.change(); });
+EM_JS(void, rt_web_show_mirror, (const char* json),
+      { Module.rtWeb.mirror.show(UTF8ToString(json)); });
+EM_JS(void, rt_web_announce, (const char* text),
+      { Module.rtWeb.mirror.announce(UTF8ToString(text)); });
+EM_JS(int, rt_web_mirror_input, (), { return Module.rtWeb.mirror.take(); });
 
 namespace {
+
+std::function<void(bool, std::size_t)>& mirrorInput() {
+  static std::function<void(bool, std::size_t)> handler;
+  return handler;
+}
 
 std::function<std::string()>& treeProvider() {
   static std::function<std::string()> provider;
@@ -146,6 +156,31 @@ void setDisplayTree(std::function<std::string()> provider) {
 
 void setHitProbe(std::function<std::string(double, double)> probe) {
   hitProbe() = std::move(probe);
+}
+
+}  // namespace rt::web
+
+namespace rt::web {
+
+void showMirror(const std::string& description) {
+  rt_web_show_mirror(description.c_str());
+}
+
+void announce(const std::string& text) {
+  rt_web_announce(text.c_str());
+}
+
+void setMirrorInput(std::function<void(bool press, std::size_t index)> handler) {
+  mirrorInput() = std::move(handler);
+}
+
+void deliverMirrorInput() {
+  // Each request: its item's index times two, plus one for a press; below 0 when none is left.
+  for (int request = rt_web_mirror_input(); request >= 0; request = rt_web_mirror_input()) {
+    if (mirrorInput()) {
+      mirrorInput()((request & 1) != 0, static_cast<std::size_t>(request / 2));
+    }
+  }
 }
 
 }  // namespace rt::web

@@ -5,6 +5,7 @@
 // it resumes in an animation frame, or at once when input arrives.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <utility>
@@ -53,5 +54,14 @@ void setDisplayTree(std::function<std::string()> provider);
 // What the page's hitAt(x, y) answers: the name of what a touch at that CSS pixel of the
 // canvas would reach ("" for nothing); empty: none yet.
 void setHitProbe(std::function<std::string(double, double)> probe);
+
+// The page's mirror of the picture for assistive technology (web/a11y_mirror.js): what it
+// shows (rt::AccessibleView's description, JSON text) and what its live region says.
+void showMirror(const std::string& description);
+void announce(const std::string& text);
+// What the mirror's elements ask for (item `index` pressed, or focused), handed to `handler`
+// by deliverMirrorInput in order, as input.
+void setMirrorInput(std::function<void(bool press, std::size_t index)> handler);
+void deliverMirrorInput();
 
 }  // namespace rt::web

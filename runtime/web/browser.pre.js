@@ -392,8 +392,9 @@ Module.rtWeb = (() => {
       }
       try {
         if (image.pixels) {
-          gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, image.width, image.height, 0, gl.RGBA,
-                        gl.UNSIGNED_BYTE, image.pixels);
+          gl.texImage2D(
+              gl.TEXTURE_2D, 0, gl.RGBA, image.width, image.height, 0, gl.RGBA, gl.UNSIGNED_BYTE,
+              image.pixels);
         } else {
           gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, image.bitmap);
         }
@@ -469,6 +470,30 @@ Module.rtWeb = (() => {
     },
   };
 
+  // The page's mirror of the picture for assistive technology: the program hands it what to
+  // show and say (to window.kestrandMirror, web/a11y_mirror.js, once it is there) and takes
+  // back what its elements ask for, as input: a press or a focus of item N.
+  const mirror = {
+    last: null,  // the last description, for a mirror that comes late
+    requests: [],
+    show(text) {
+      mirror.last = JSON.parse(text);
+      if (window.kestrandMirror) window.kestrandMirror.show(mirror.last);
+    },
+    announce(text) {
+      if (window.kestrandMirror) window.kestrandMirror.announce(text);
+    },
+    press(index) {
+      mirror.requests.push(2 * index + 1);
+      wake();
+    },
+    focus(index) {
+      mirror.requests.push(2 * index);
+      wake();
+    },
+    take() { return mirror.requests.length ? mirror.requests.shift() : -1; },
+  };
+
   // Runs main with these arguments; resolves with its exit status when it returns.
   function runMain(args) {
     const argv = [thisProgram].concat(args);
@@ -514,6 +539,7 @@ Module.rtWeb = (() => {
     sound,
     turn,
     images,
+    mirror,
     openUrl,
     fullscreenOnTouch,
     frameDrawn,

@@ -25,9 +25,10 @@ TEST(CommandLineTest, EveryOptionIsTaken) {
 
 TEST(CommandLineTest, AValueMayFollowAnEqualsSign) {
   std::string error;
-  auto line = parseCommandLine({"--window=540x960", "--data-dir=/d=e", "--seed", "7",
-                                "--time-scale=0.5", "--drive=-", "--mute"},
-                               error);
+  auto line =
+      parseCommandLine({"--window=540x960", "--data-dir=/d=e", "--seed", "7", "--time-scale=0.5",
+                        "--drive=-", "--mute", "--reduce-motion", "--speak"},
+                       error);
   ASSERT_TRUE(line) << error;
   EXPECT_EQ(line->window, (std::pair<int, int>{540, 960}));
   EXPECT_EQ(line->dataDir, "/d=e");  // only the first "=" separates
@@ -35,6 +36,8 @@ TEST(CommandLineTest, AValueMayFollowAnEqualsSign) {
   EXPECT_EQ(line->timeScale, 0.5);
   EXPECT_EQ(line->driveFile, "-");
   EXPECT_TRUE(line->mute);
+  EXPECT_TRUE(line->reduceMotion);
+  EXPECT_TRUE(line->speak);
   EXPECT_FALSE(line->help);
   EXPECT_FALSE(line->version);
 }
@@ -43,8 +46,9 @@ TEST(CommandLineTest, HelpNamesEveryOptionOnALineOfItsOwn) {
   const std::string text = help();
   for (const char* option :
        {"--data-dir DIR", "--assets DIR", "--bank FILE", "--window WxH", "--headless",
-        "--renderer NAME", "--mute", "--fullscreen", "--windowed", "--seed N", "--platform NAME",
-        "--drive FILE", "--time-scale X", "--check-bank FILE", "--version", "--help"}) {
+        "--renderer NAME", "--mute", "--reduce-motion", "--speak", "--fullscreen", "--windowed",
+        "--seed N", "--platform NAME", "--drive FILE", "--time-scale X", "--check-bank FILE",
+        "--version", "--help"}) {
     const auto at = text.find(std::string("\n  ") + option + " ");
     ASSERT_NE(at, std::string::npos) << option;
     const auto end = text.find('\n', at + 1);

@@ -32,7 +32,7 @@ TEST_F(PauseTest, MinimisedTheLoopSleepsAndEverythingGoesOnFromWhereItStood) {
     float x;
   };
   std::vector<Sample> samples;
-  engine.setAfterAdvance([&] { samples.push_back({backend.nowMs(), moving->x}); });
+  engine.addAfterAdvance(this, [&] { samples.push_back({backend.nowMs(), moving->x}); });
   backend.pushWindowChange(WindowChange::Minimise, 400);
   backend.pushWindowChange(WindowChange::Restore, 3400);
   backend.pushQuit(10000);

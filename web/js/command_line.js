@@ -27,5 +27,6 @@ export function commandLine(query) {
       .catch(() => null);
   }
   if (query.has("seed")) args.push("--seed", query.get("seed"));
+  if (window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches) args.push("--reduce-motion");
   return { args, drive, scriptPath, scriptText };
 }

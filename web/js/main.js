@@ -1,5 +1,6 @@
 // The page around the game: checks what the browser has, starts every download and the
 // program's compiling at once, and hands the program what it needs (Module) when it runs.
+import { startMirror } from "./a11y_mirror.js";
 import { chooseLanguage, commandLine } from "./command_line.js";
 import { fetchPackage } from "./data_package.js";
 import { makeContext } from "./gl_context.js";
@@ -63,6 +64,7 @@ function start() {
     stop(N_("Kestrand Trivia needs WebGL, which this browser does not have or has turned off. Please turn on hardware acceleration or open it in another browser."));
     return;
   }
+  const mirror = startMirror(document.getElementById("game") || document.body, canvas);
   const wasm = compileProgram("kestrand.wasm");
   const storageDatabase = openStorageDatabase(packageInfo.storage);
   const pictures = titlePictures({ canvas, gl, decoder, title: packageInfo.title });
@@ -149,7 +151,10 @@ function start() {
             rtWeb.flushConsole();
             window.kestrandExitCode = code;
             // The player quit (Escape on the title screen): the page says so and offers more.
-            if (drive === null) closed();
+            if (drive === null) {
+              mirror.clear();
+              closed();
+            }
           },
           (error) => { if (error !== "unwind") stop(N_("Kestrand Trivia stopped: "), String(error)); });
       });

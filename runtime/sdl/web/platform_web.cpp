@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "runtime/accessible_view.h"
 #include "runtime/diag.h"
 #include "runtime/drive/dump.h"
 #include "runtime/sdl/key_events.h"
@@ -95,6 +96,36 @@ bool Platform::State::makeReadyAhead(Engine& engine) {
   return rehearsal->pending();
 }
 
+namespace {
+
+class PageMirror final : public Platform::Mirror {
+ public:
+  PageMirror(Engine& engine, KeyFocus& focus, TextMetrics& metrics)
+      : view_(engine, focus, metrics,
+              {.changed = [](const nlohmann::json& d) { web::showMirror(d.dump()); },
+               .announce = [](const std::string& text) { web::announce(text); }}) {
+    web::setMirrorInput([this](bool press, std::size_t index) {
+      if (press) {
+        view_.press(index);
+      } else {
+        view_.focus(index);
+      }
+    });
+  }
+  ~PageMirror() override { web::setMirrorInput({}); }
+  PageMirror(const PageMirror&) = delete;
+  PageMirror& operator=(const PageMirror&) = delete;
+
+ private:
+  AccessibleView view_;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform::Mirror> Platform::mirror(Engine& engine, KeyFocus& focus) {
+  return std::make_unique<PageMirror>(engine, focus, textMetrics());
+}
+
 // NOTE: in the browser a wait suspends the program and lets the page run; a save made by input
 // is written to the browser's storage before the next frame or input, so nothing it changed is
 // shown before it is kept.
@@ -137,6 +168,7 @@ bool Platform::pumpEvents(Engine& engine, double timeoutMs) {
     web::wait(timeoutMs);
     got = SDL_PollEvent(&event);
   }
+  web::deliverMirrorInput();
   while (got != 0) {
     state_->handle(event, engine);
     // A save made by the input is kept before anything it changed is drawn.
