@@ -6,7 +6,7 @@
 
 #include "runtime/accessible_view.h"
 #include "screens/final_score.h"
-#include "tests/unit/quiz_fixture.h"
+#include "tests/support/quiz_fixture.h"
 
 namespace kestrand::testing {
 namespace {
@@ -104,7 +104,7 @@ TEST_F(AccessibilityTest, EveryScreenHasItsOwnFocusOrderStartingWithItsMainContr
                                                "remove", "hint"}));
   answerWrong();  // the lost question: only the lifelines lead on
   EXPECT_EQ(order(), (std::vector<std::string>{"skip", "remove", "hint"}));
-  state.removesLeft = 0;
+  state.lifelinesLeft.at("remove") = 0;
   tap("remove");  // the prompt: nothing beneath it
   EXPECT_EQ(order(), (std::vector<std::string>{"play", "cancel"}));
   tap("cancel");
