@@ -22,8 +22,8 @@ struct CommandLine {
   std::optional<std::string> checkBankFile;
   bool mute = false;
   std::optional<bool> fullscreen;  // --fullscreen or --windowed, the last given; unset: as kept
-  bool reduceMotion = false;  // fades and the slide at once
-  bool speak = false;         // through the desktop's speech service
+  bool reduceMotion = false;       // fades and the slide at once
+  bool speak = false;              // through the desktop's speech service
   bool help = false;
   bool version = false;
 };
