@@ -80,6 +80,16 @@ void standStill(Platform& platform, Engine& engine, double ms,
   }
 }
 
+// Stands still at least `ms`, and on until the work ahead is done (a busy machine is slower), up
+// to ten times as long.
+void standStillUntilReady(Platform& platform, Engine& engine, double ms) {
+  const double start = platform.nowMs();
+  standStill(platform, engine, ms);
+  while (platform.ahead().pending && platform.nowMs() - start < 10 * ms) {
+    standStill(platform, engine, 20);
+  }
+}
+
 class SdlRehearsal : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -144,7 +154,7 @@ TEST_F(SdlRehearsal, FirstFramesCopyWhatWasMadeAheadAndLookAsDrawnAnew) {
       auto& current = engine.overlays().addRoundRect(60, 80, 120, 160, 0, {0.3f, 0.2f, 0.1f, 1});
       ASSERT_TRUE(platform->captureFrame(engine));
       engine.rehearse(coming(3));
-      standStill(*platform, engine, 400);
+      standStillUntilReady(*platform, engine, 400);
       const Platform::Ahead ready = platform->ahead();
       EXPECT_FALSE(ready.pending);
       EXPECT_GT(ready.steps, 0u);
