@@ -17,6 +17,7 @@ import { REPO } from './lib/project.js';
 const MEAN_LIMIT = 6;
 const TILE_LIMIT = 16;
 const SETTLE_MS = 1500;
+const SETTLE_LIMIT_MS = 20_000;
 
 async function desktopShots(t, size, { args = [], env = {} } = {}) {
   const lines = ['expect-screen start', 'wait 1000', 'screenshot title.png', 'tap start',
@@ -33,16 +34,24 @@ test('the title and question 1 look as on the desktop; missing art or fonts woul
   await page.goto(url);
   await waitForGame(page);
   await waitForScreen(page, 'start');
-  await sleep(SETTLE_MS);
   const canvas = await page.$('canvas');
   const size = await page.evaluate((c) => `${c.width}x${c.height}`, canvas);
-  const web = { title: readPng(await canvas.screenshot({ type: 'png' })) };
+  const desktop = await desktopShots(t, size);
+  // A busy machine may still be fading the screen in when the first shot is taken: the page is
+  // shot again until it matches or the time is up, and the last shot is the one judged.
+  const settled = async (screen) => {
+    const end = Date.now() + SETTLE_LIMIT_MS;
+    for (;;) {
+      await sleep(SETTLE_MS);
+      const shot = readPng(await canvas.screenshot({ type: 'png' }));
+      const same = difference(shot, desktop[screen]);
+      if ((same.mean < MEAN_LIMIT && same.worstTile < TILE_LIMIT) || Date.now() > end) return shot;
+    }
+  };
+  const web = { title: await settled('title') };
   await touch(page, 'start');
   await waitForScreen(page, 'ques1');
-  await sleep(SETTLE_MS);
-  web.ques1 = readPng(await canvas.screenshot({ type: 'png' }));
-
-  const desktop = await desktopShots(t, size);
+  web.ques1 = await settled('ques1');
 
   const assets = await mkdtemp(path.join(os.tmpdir(), 'kestrand-assets-'));
   t.after(() => rm(assets, { recursive: true, force: true }));
