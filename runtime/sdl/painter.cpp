@@ -16,7 +16,6 @@ Uint8 channel(float fraction) {
 
 }  // namespace
 
-// NOLINTNEXTLINE(readability-function-size): to be split with the drawing rework
 // The plain painter: every shown leaf drawn bottom-up over a black window, each from its
 // texture made once. On a GPU that is the whole frame; in software the frame cache
 // (cachedFrame) draws the same picture with less work.

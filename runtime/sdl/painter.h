@@ -168,6 +168,8 @@ class Painter {
   bool keepWindow(Uint8 alpha);
   bool keepWindowAhead();
   bool drawPressAhead(const Group& root, bool last);
+  bool drawPressedPart(const WindowFade& fade);
+  void keepPressedPixels(const SDL_Surface& window);
   bool takePressAhead(std::size_t count, const WindowFade& fade);
   void sizeStillPixels(std::size_t bytes);  // their contents not kept
   bool makePressedAhead(const Group& root);

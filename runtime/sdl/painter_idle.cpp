@@ -9,6 +9,19 @@
 #include "runtime/sdl/shown_leaves.h"
 
 namespace rt::sdl {
+namespace {
+
+// The button as the press shows it: `grown`, grown by its pressed scale, drawn in its `look`.
+void lookPressed(const Image& button, Image& grown, Look& look) {
+  grown.x = button.x, grown.y = button.y, grown.width = button.width, grown.height = button.height;
+  grown.scaleX = button.scaleX * button.pressedScale;
+  grown.scaleY = button.scaleY * button.pressedScale;
+  grown.alpha = button.alpha, grown.color = button.color, grown.fit = button.fit;
+  look.node = &grown;
+  look.scaleX = grown.scaleX, look.scaleY = grown.scaleY;
+}
+
+}  // namespace
 
 bool Painter::stepAhead(const Group& root, bool last) {
   if (aheadDone_) return false;
@@ -92,7 +105,6 @@ bool Painter::makePressedAhead(const Group& root) {
 // date where the button was and is (fadesFromWindow); that is drawn here, ahead, by the same
 // functions into the window itself, read and put back from the pixels kept ahead: nothing of it
 // is presented. The frame then only copies it in, when what it shows is what was foreseen.
-// NOLINTNEXTLINE(readability-function-size): to be split with the drawing rework
 bool Painter::drawPressAhead(const Group& root, bool last) {
   if (pressTried_ || !mirrored_) return false;
   std::vector<Look> looks;
@@ -112,12 +124,7 @@ bool Painter::drawPressAhead(const Group& root, bool last) {
   const auto at = static_cast<std::size_t>(grows - looks.begin());
   const auto& button = static_cast<const Image&>(*grows->node);
   Image grown(button.file);
-  grown.x = button.x, grown.y = button.y, grown.width = button.width, grown.height = button.height;
-  grown.scaleX = button.scaleX * button.pressedScale;
-  grown.scaleY = button.scaleY * button.pressedScale;
-  grown.alpha = button.alpha, grown.color = button.color, grown.fit = button.fit;
-  grows->node = &grown;
-  grows->scaleX = grown.scaleX, grows->scaleY = grown.scaleY;
+  lookPressed(button, grown, *grows);
   // The frame's own state as the press would find it.
   std::swap(looks_, looks);
   const std::size_t leaves = std::exchange(leaves_, looks_.size());
@@ -129,36 +136,7 @@ bool Painter::drawPressAhead(const Group& root, bool last) {
                SDL_RectEmpty(&fade.dirty) == SDL_FALSE;
   // The layers under the button may yet be composed ahead (runtime/sdl/rehearsal.h).
   pressTried_ = drawn || last;
-  if (drawn) {
-    SDL_Rect clip;
-    const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
-    SDL_RenderGetClipRect(renderer_, &clip);
-    const SDL_Rect content{static_cast<int>(std::lround(view_.offsetX)),
-                           static_cast<int>(std::lround(view_.offsetY)),
-                           static_cast<int>(std::lround(view_.contentWidth * view_.scale)),
-                           static_cast<int>(std::lround(view_.contentHeight * view_.scale))};
-    bringWindowUpTo(leaves_, fade, content);
-    SDL_Surface* window = windowSurface(shownWidth_, shownHeight_);
-    drawn = window != nullptr && SDL_RectEmpty(&broughtUp_) == SDL_FALSE &&
-            (!SDL_MUSTLOCK(window) || SDL_LockSurface(window) == 0);
-    if (drawn) {
-      const SDL_Rect part = broughtUp_;
-      const auto row = static_cast<std::size_t>(part.w) * 4;
-      const auto pitch = static_cast<std::size_t>(window->pitch);
-      const auto kept = static_cast<std::size_t>(fadeWidth_) * 4;
-      pressed_.pixels.resize(row * static_cast<std::size_t>(part.h));
-      for (int y = 0; y < part.h; ++y) {
-        const auto line = static_cast<std::size_t>(part.y) + static_cast<std::size_t>(y);
-        const auto left = static_cast<std::size_t>(part.x) * 4;
-        Uint8* shown = static_cast<Uint8*>(window->pixels) + pitch * line + left;
-        std::memcpy(pressed_.pixels.data() + row * static_cast<std::size_t>(y), shown, row);
-        std::memcpy(shown, stillPixels_.data() + kept * line + left, row);  // put back
-      }
-      if (SDL_MUSTLOCK(window)) SDL_UnlockSurface(window);
-      pressed_.part = part;
-    }
-    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
-  }
+  if (drawn) drawn = drawPressedPart(fade);
   stillCount_ = still;
   leaves_ = leaves;
   std::swap(looks_, looks);
@@ -169,6 +147,45 @@ bool Painter::drawPressAhead(const Group& root, bool last) {
     pressed_.ready = true;
   }
   return pressTried_;
+}
+
+// Brings the window up to date as the press frame would, keeps what that drew and puts the
+// still picture back; false where nothing was drawn.
+bool Painter::drawPressedPart(const WindowFade& fade) {
+  SDL_Rect clip;
+  const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+  SDL_RenderGetClipRect(renderer_, &clip);
+  const SDL_Rect content{static_cast<int>(std::lround(view_.offsetX)),
+                         static_cast<int>(std::lround(view_.offsetY)),
+                         static_cast<int>(std::lround(view_.contentWidth * view_.scale)),
+                         static_cast<int>(std::lround(view_.contentHeight * view_.scale))};
+  bringWindowUpTo(leaves_, fade, content);
+  SDL_Surface* window = windowSurface(shownWidth_, shownHeight_);
+  const bool drawn = window != nullptr && SDL_RectEmpty(&broughtUp_) == SDL_FALSE &&
+                     (!SDL_MUSTLOCK(window) || SDL_LockSurface(window) == 0);
+  if (drawn) {
+    keepPressedPixels(*window);
+    if (SDL_MUSTLOCK(window)) SDL_UnlockSurface(window);
+  }
+  SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+  return drawn;
+}
+
+// The pixels the press drew, kept for its frame, and the still ones put back in their place.
+void Painter::keepPressedPixels(const SDL_Surface& window) {
+  const SDL_Rect part = broughtUp_;
+  const auto row = static_cast<std::size_t>(part.w) * 4;
+  const auto pitch = static_cast<std::size_t>(window.pitch);
+  const auto kept = static_cast<std::size_t>(fadeWidth_) * 4;
+  pressed_.pixels.resize(row * static_cast<std::size_t>(part.h));
+  for (int y = 0; y < part.h; ++y) {
+    const auto line = static_cast<std::size_t>(part.y) + static_cast<std::size_t>(y);
+    const auto left = static_cast<std::size_t>(part.x) * 4;
+    Uint8* shown = static_cast<Uint8*>(window.pixels) + pitch * line + left;
+    std::memcpy(pressed_.pixels.data() + row * static_cast<std::size_t>(y), shown, row);
+    std::memcpy(shown, stillPixels_.data() + kept * line + left, row);  // put back
+  }
+  pressed_.part = part;
 }
 
 bool Painter::takePressAhead(std::size_t count, const WindowFade& fade) {

@@ -108,7 +108,6 @@ void RoundRectFill::drawAsTriangles(const SDL_FRect& rect, float radius, SDL_Col
             SDL_BLENDMODE_BLEND);
 }
 
-// NOLINTNEXTLINE(readability-function-size): to be split with the drawing rework
 void RoundRectFill::draw(const SDL_FRect& rect, float radius, SDL_Color color) {
   if (rect.w <= 0 || rect.h <= 0) return;
   radius = std::clamp(radius, 0.0f, std::min(rect.w, rect.h) / 2);
@@ -120,70 +119,78 @@ void RoundRectFill::draw(const SDL_FRect& rect, float radius, SDL_Color color) {
     return;
   }
   makeShape(rect, radius, color);
-  if (!software_) {
+  Pieces pieces;
+  if (!software_ || !straightEdges(pieces) || fanHasRectangles()) {
     drawShape(vertices_, feather_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND,
               SDL_BLENDMODE_BLEND);
     return;
   }
-  // Rim points in whole pixels: `inner(k, i)` is point i of corner k (0 top right, 1 bottom
-  // right, 2 bottom left, 3 top left), each running clockwise.
-  const int perCorner = segments_ + 1;
-  auto inner = [&](int k, int i) {
-    const SDL_FPoint p = feather_[2 * (k * perCorner + i)].position;
-    return SDL_Point{wholePixel(p.x), wholePixel(p.y)};
-  };
-  auto outer = [&](int k, int i) {
-    const SDL_FPoint p = feather_[2 * (k * perCorner + i) + 1].position;
-    return SDL_Point{wholePixel(p.x), wholePixel(p.y)};
-  };
+  measureCorners(pieces);
+  drawPieces(pieces, color);
+}
+
+// Rim points in whole pixels: point i of corner k (0 top right, 1 bottom right, 2 bottom left,
+// 3 top left), each running clockwise; on the fan's edge, or a feather's width out.
+SDL_Point RoundRectFill::rimPoint(int k, int i, bool outer) const {
+  const int at = 2 * (k * (segments_ + 1) + i) + (outer ? 1 : 0);
+  const SDL_FPoint p = feather_[static_cast<std::size_t>(at)].position;
+  return SDL_Point{wholePixel(p.x), wholePixel(p.y)};
+}
+
+// The shape's straight edges; true where they lie along whole rows and columns, their rims one
+// pixel out.
+bool RoundRectFill::straightEdges(Pieces& pieces) const {
+  auto inner = [&](int k, int i) { return rimPoint(k, i, false); };
+  auto outer = [&](int k, int i) { return rimPoint(k, i, true); };
   const int last = segments_;
   const int top = inner(3, last).y, right = inner(0, last).x;
   const int bottom = inner(1, last).y, left = inner(2, last).x;
-  // The straight edges must lie along whole rows and columns, their rims one pixel out.
-  const bool straight =
-      inner(0, 0).y == top && outer(3, last).y == top - 1 && outer(0, 0).y == top - 1 &&
-      inner(1, 0).x == right && outer(0, last).x == right + 1 && outer(1, 0).x == right + 1 &&
-      inner(2, 0).y == bottom && outer(1, last).y == bottom + 1 && outer(2, 0).y == bottom + 1 &&
-      inner(3, 0).x == left && outer(2, last).x == left - 1 && outer(3, 0).x == left - 1;
-  if (!straight || fanHasRectangles()) {
-    drawShape(vertices_, feather_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND,
-              SDL_BLENDMODE_BLEND);
-    return;
-  }
-  // The corners' boxes reach past every rim point of theirs; between them the edges are straight.
-  int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
-  int leftEnd = INT_MIN, rightStart = INT_MAX, topEnd = INT_MIN, bottomStart = INT_MAX;
+  pieces.top = top, pieces.right = right, pieces.bottom = bottom, pieces.left = left;
+  return inner(0, 0).y == top && outer(3, last).y == top - 1 && outer(0, 0).y == top - 1 &&
+         inner(1, 0).x == right && outer(0, last).x == right + 1 && outer(1, 0).x == right + 1 &&
+         inner(2, 0).y == bottom && outer(1, last).y == bottom + 1 && outer(2, 0).y == bottom + 1 &&
+         inner(3, 0).x == left && outer(2, last).x == left - 1 && outer(3, 0).x == left - 1;
+}
+
+// The corners' boxes reach past every rim point of theirs; between them the edges are straight.
+void RoundRectFill::measureCorners(Pieces& pieces) const {
+  Pieces& p = pieces;
+  p.minX = INT_MAX, p.maxX = INT_MIN, p.minY = INT_MAX, p.maxY = INT_MIN;
+  p.leftEnd = INT_MIN, p.rightStart = INT_MAX, p.topEnd = INT_MIN, p.bottomStart = INT_MAX;
   for (int k = 0; k < 4; ++k) {
-    for (int i = 0; i <= last; ++i) {
-      for (const SDL_Point p : {inner(k, i), outer(k, i)}) {
-        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-        if (k >= 2) leftEnd = std::max(leftEnd, p.x);
-        if (k <= 1) rightStart = std::min(rightStart, p.x);
-        if (k == 0 || k == 3) topEnd = std::max(topEnd, p.y);
-        if (k == 1 || k == 2) bottomStart = std::min(bottomStart, p.y);
+    for (int i = 0; i <= segments_; ++i) {
+      for (const SDL_Point at : {rimPoint(k, i, false), rimPoint(k, i, true)}) {
+        p.minX = std::min(p.minX, at.x), p.maxX = std::max(p.maxX, at.x);
+        p.minY = std::min(p.minY, at.y), p.maxY = std::max(p.maxY, at.y);
+        if (k >= 2) p.leftEnd = std::max(p.leftEnd, at.x);
+        if (k <= 1) p.rightStart = std::min(p.rightStart, at.x);
+        if (k == 0 || k == 3) p.topEnd = std::max(p.topEnd, at.y);
+        if (k == 1 || k == 2) p.bottomStart = std::min(p.bottomStart, at.y);
       }
     }
   }
-  if (leftEnd > rightStart) leftEnd = rightStart = (leftEnd + rightStart) / 2;
-  if (topEnd > bottomStart) topEnd = bottomStart = (topEnd + bottomStart) / 2;
+  if (p.leftEnd > p.rightStart) p.leftEnd = p.rightStart = (p.leftEnd + p.rightStart) / 2;
+  if (p.topEnd > p.bottomStart) p.topEnd = p.bottomStart = (p.topEnd + p.bottomStart) / 2;
+}
 
-  // The body: three rectangles; the rims: one-pixel strips at half the fill's alpha, as the
-  // feather's gradient has it halfway out.
-  const int middle = rightStart - leftEnd, side = bottomStart - topEnd;
-  fillRect({leftEnd, top, middle, bottom - top}, color);
-  fillRect({left, topEnd, leftEnd - left, side}, color);
-  fillRect({rightStart, topEnd, right - rightStart, side}, color);
+// The body: three rectangles; the rims: one-pixel strips at half the fill's alpha, as the
+// feather's gradient has it halfway out; the corners from their kept textures.
+void RoundRectFill::drawPieces(const Pieces& p, SDL_Color color) {
+  const int middle = p.rightStart - p.leftEnd, side = p.bottomStart - p.topEnd;
+  fillRect({p.leftEnd, p.top, middle, p.bottom - p.top}, color);
+  fillRect({p.left, p.topEnd, p.leftEnd - p.left, side}, color);
+  fillRect({p.rightStart, p.topEnd, p.right - p.rightStart, side}, color);
   SDL_Color rim = color;
   rim.a = static_cast<Uint8>(color.a / 2);
-  fillRect({leftEnd, top - 1, middle, 1}, rim);
-  fillRect({leftEnd, bottom, middle, 1}, rim);
-  fillRect({left - 1, topEnd, 1, side}, rim);
-  fillRect({right, topEnd, 1, side}, rim);
-  const SDL_Rect boxes[4] = {{minX, minY, leftEnd - minX, topEnd - minY},
-                             {rightStart, minY, maxX - rightStart, topEnd - minY},
-                             {minX, bottomStart, leftEnd - minX, maxY - bottomStart},
-                             {rightStart, bottomStart, maxX - rightStart, maxY - bottomStart}};
+  fillRect({p.leftEnd, p.top - 1, middle, 1}, rim);
+  fillRect({p.leftEnd, p.bottom, middle, 1}, rim);
+  fillRect({p.left - 1, p.topEnd, 1, side}, rim);
+  fillRect({p.right, p.topEnd, 1, side}, rim);
+  const SDL_Rect boxes[4] = {
+      {p.minX, p.minY, p.leftEnd - p.minX, p.topEnd - p.minY},
+      {p.rightStart, p.minY, p.maxX - p.rightStart, p.topEnd - p.minY},
+      {p.minX, p.bottomStart, p.leftEnd - p.minX, p.maxY - p.bottomStart},
+      {p.rightStart, p.bottomStart, p.maxX - p.rightStart, p.maxY - p.bottomStart}};
   for (const SDL_Rect& box : boxes) {
     if (box.w <= 0 || box.h <= 0) continue;
     const KeptTextures::Entry* piece = corner(box, color);

@@ -36,6 +36,16 @@ class RoundRectFill {
   void drawEach(const std::vector<SDL_Vertex>& points, const std::vector<int>& all,
                 SDL_BlendMode blend);
   bool fanHasRectangles() const;
+  // The shape in whole pixels, where drawn in pieces.
+  struct Pieces {
+    int top = 0, right = 0, bottom = 0, left = 0;  // the straight edges
+    int minX = 0, maxX = 0, minY = 0, maxY = 0;    // the corners' boxes' outer sides
+    int leftEnd = 0, rightStart = 0, topEnd = 0, bottomStart = 0;  // and inner ones
+  };
+  SDL_Point rimPoint(int k, int i, bool outer) const;
+  bool straightEdges(Pieces& pieces) const;
+  void measureCorners(Pieces& pieces) const;
+  void drawPieces(const Pieces& p, SDL_Color color);
   void fillRect(const SDL_Rect& rect, SDL_Color color);
   const KeptTextures::Entry* corner(const SDL_Rect& box, SDL_Color color);
   bool overlaps(const SDL_Rect& box);
