@@ -2,9 +2,7 @@
 unit, the smallest the game expects): on every screen and every control, its two bands are each
 at least 3 pixels wide, and one of them stands out from what lies around the ring by 3:1 or
 more. And the first Tab on the title lands on Start."""
-import struct
 import unittest
-import zlib
 
 import kestrand_e2e as e2e
 from kestrand_e2e import bank, run_game
@@ -12,45 +10,6 @@ from kestrand_e2e import bank, run_game
 WINDOW = (360, 640)
 DARK = (28, 18, 51)
 LIGHT = (255, 214, 102)
-
-
-def read_png(path):
-    """(width, height, rows of (r, g, b)) of an 8-bit, non-interlaced RGB or RGBA PNG."""
-    data = path.read_bytes()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n"
-    at, chunks, width = 8, [], 0
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            assert depth == 8 and colour in (2, 6) and interlace == 0, (depth, colour, interlace)
-            channels = 3 if colour == 2 else 4
-        elif kind == b"IDAT":
-            chunks.append(body)
-        at += 12 + length
-    raw = zlib.decompress(b"".join(chunks))
-    stride = width * channels
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - channels] if i >= channels else 0
-            b = previous[i]
-            c = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
-        previous = line
-    return width, height, rows
 
 
 def luminance(rgb):
@@ -116,7 +75,7 @@ class FocusRingTest(unittest.TestCase):
                     self.check_ring(run, i, name)
 
     def check_ring(self, run, i, name):
-        width, height, rows = read_png(run.work_dir / f"ring{i}.png")
+        width, height, rows = e2e.png_pixels(run.work_dir / f"ring{i}.png")
         tree = run.dump(f"ring{i}.json")
         found = []
 
