@@ -52,6 +52,7 @@ def xlib():
                                      ctypes.POINTER(ulong), ctypes.POINTER(ptr)]
     x.XFree.argtypes = [ptr]
     x.XUnmapWindow.argtypes = [ptr, ulong]
+    x.XGetInputFocus.argtypes = [ptr, ctypes.POINTER(ulong), ctypes.POINTER(ctypes.c_int)]
     x.XMapWindow.argtypes = [ptr, ulong]
     x.XFlush.argtypes = [ptr]
     x.XCloseDisplay.argtypes = [ptr]
@@ -194,6 +195,15 @@ class DesktopWindow(unittest.TestCase):
         x = xlib()
         display = x.XOpenDisplay(self.display.encode())
         window, _ = self.find_window(x, display, game)
+        # With no window manager, the game gives itself the focus right after it maps; an
+        # unmap before then would fail that request, so wait for it.
+        focus, revert = ctypes.c_ulong(), ctypes.c_int()
+        deadline = time.monotonic() + 4
+        while time.monotonic() < deadline and game.poll() is None:
+            x.XGetInputFocus(display, ctypes.byref(focus), ctypes.byref(revert))
+            if focus.value == window:
+                break
+            time.sleep(0.01)
         x.XUnmapWindow(display, window)
         x.XFlush(display)
         time.sleep(8)
