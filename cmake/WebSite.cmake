@@ -13,8 +13,13 @@ file(STRINGS ${CMAKE_SOURCE_DIR}/app/fonts.h _face_lines REGEX "^ *{k[A-Za-z]+, 
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/fonts.h)
 find_program(FC_MATCH fc-match NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 set(_font_files)
+# The title's words (its buttons' in other languages than English) are the marker hand's: that
+# face and its fallbacks come in the first package, the other faces later.
+set(_title_face kMarkerFelt)
+set(_first_fonts)
 foreach(line IN LISTS _face_lines)
   string(REGEX REPLACE "^ *{k[A-Za-z]+, \"([^\"]+)\"}.*" "\\1" pattern "${line}")
+  string(REGEX REPLACE "^ *{(k[A-Za-z]+),.*" "\\1" face "${line}")
   execute_process(COMMAND ${FC_MATCH} -f "%{file}\n%{family}" "${pattern}"
                   OUTPUT_VARIABLE _match RESULT_VARIABLE _rc)
   string(REPLACE "\n" ";" _match "${_match}")
@@ -36,6 +41,9 @@ foreach(line IN LISTS _face_lines)
   string(TOLOWER "${_ext}" _ext)
   configure_file(${_file} ${_fonts_dir}/${stem}${_ext} COPYONLY)
   list(APPEND _font_files ${_file})
+  if(face STREQUAL _title_face)
+    list(APPEND _first_fonts fonts/${stem}${_ext})
+  endif()
 endforeach()
 list(LENGTH _font_files _font_count)
 if(_font_count EQUAL 0)
@@ -67,8 +75,64 @@ add_custom_command(
   DEPENDS ${_font_files} ${CMAKE_SOURCE_DIR}/app/fonts.h ${CMAKE_SOURCE_DIR}/web/web_fonts.mjs
           ${_tools_dir}/node_modules/.package-lock.json
   COMMENT "Cutting the web build's fonts")
-add_custom_target(kestrand_web_assets DEPENDS ${CMAKE_BINARY_DIR}/package/assets.stamp
-                                              ${CMAKE_BINARY_DIR}/package/fonts.stamp)
+# The pictures the title screen draws, which the page decodes while the program loads (a name
+# missing here only costs that picture's head start).
+set(_title_screen ${CMAKE_SOURCE_DIR}/screens/title_screen.cpp)
+file(STRINGS ${_title_screen} _title_lines REGEX "addImage\\(\"[^\"]+\"")
+set(_title_pictures)
+foreach(line IN LISTS _title_lines)
+  string(REGEX REPLACE ".*addImage\\(\"([^\"]+)\".*" "\\1" picture "${line}")
+  list(APPEND _title_pictures ${picture})
+endforeach()
+if(NOT _title_pictures)
+  message(FATAL_ERROR "no pictures found in ${_title_screen}")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_title_screen})
+string(REPLACE ";" "," _title_pictures_list "${_title_pictures}")
+
+# The first package holds what the title and its first frame need: its pictures and the mute
+# mark over them, the tap's sound (app/startup.cpp) and the words' fonts; main() waits for it
+# alone. The rest follows in kestrand-later.data while the title shows (web/package_split.py),
+# the question screens' pictures first. A file left out of the first package only waits (the
+# page shows a loading card meanwhile).
+set(_first_files)
+foreach(picture IN LISTS _title_pictures)
+  list(APPEND _first_files assets/${picture})
+endforeach()
+set(_later_order)
+foreach(source screens/mute_mark.cpp screens/question_screen.cpp screens/lifeline_table.cpp)
+  file(STRINGS ${CMAKE_SOURCE_DIR}/${source} _lines REGEX "\"[A-Za-z0-9_-]+\\.(png|jpg)\"")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${source})
+  foreach(line IN LISTS _lines)
+    string(REGEX MATCHALL "\"[A-Za-z0-9_-]+\\.(png|jpg)\"" _names "${line}")
+    foreach(name IN LISTS _names)
+      string(REPLACE "\"" "" name "${name}")
+      if(source STREQUAL "screens/mute_mark.cpp")
+        list(APPEND _first_files assets/${name})
+      else()
+        list(APPEND _later_order assets/${name})
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+list(APPEND _first_files assets/click.mp3 ${_first_fonts})
+list(APPEND _later_order assets/sorvel1.jpg)  # question one's picture (the bank's first slot)
+list(REMOVE_DUPLICATES _later_order)
+string(REPLACE ";" "," _first_files "${_first_files}")
+string(REPLACE ";" "," _later_order "${_later_order}")
+set(_first_dir ${CMAKE_BINARY_DIR}/package/first)
+set(_later_dir ${CMAKE_BINARY_DIR}/package/later)
+find_program(KESTRAND_PYTHON3 python3 NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/package/split.stamp ${_later_dir}/later.data ${_later_dir}/later.json
+  COMMAND ${KESTRAND_PYTHON3} ${CMAKE_SOURCE_DIR}/web/package_split.py
+          --from ${CMAKE_BINARY_DIR}/package --first ${_first_dir} --later ${_later_dir}
+          --first-files ${_first_files} --later-order ${_later_order}
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/package/split.stamp
+  DEPENDS ${CMAKE_BINARY_DIR}/package/assets.stamp ${CMAKE_BINARY_DIR}/package/fonts.stamp
+          ${CMAKE_SOURCE_DIR}/web/package_split.py
+  COMMENT "Splitting the web build's package: the title's files first")
+add_custom_target(kestrand_web_assets DEPENDS ${CMAKE_BINARY_DIR}/package/split.stamp)
 add_dependencies(kestrand kestrand_web_assets)
 
 set(_web ${CMAKE_SOURCE_DIR}/runtime/web)
@@ -84,10 +148,10 @@ file(WRITE ${_not_suspending}.in "[\"*nlohmann*\", \"kestrand::parseBank*\", \"k
 configure_file(${_not_suspending}.in ${_not_suspending} COPYONLY)  # a change relinks
 set_target_properties(kestrand PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${_program_dir}
                                           SUFFIX ".js"
-                                          LINK_DEPENDS "${_web}/browser.pre.js;${_web}/browser.lib.js;${_not_suspending};${CMAKE_BINARY_DIR}/package/assets.stamp;${CMAKE_BINARY_DIR}/package/fonts.stamp")
+                                          LINK_DEPENDS "${_web}/browser.pre.js;${_web}/browser.lib.js;${_not_suspending};${CMAKE_BINARY_DIR}/package/split.stamp")
 target_link_options(kestrand PRIVATE
-  "SHELL:--preload-file ${_web_assets}@${_assets_at}"
-  "SHELL:--preload-file ${CMAKE_BINARY_DIR}/package/fonts@/fonts"
+  "SHELL:--preload-file ${_first_dir}/assets@${_assets_at}"
+  "SHELL:--preload-file ${_first_dir}/fonts@/fonts"
   "SHELL:--pre-js ${_web}/browser.pre.js"
   "SHELL:--js-library ${_web}/browser.lib.js"
   -lidbfs.js
@@ -108,7 +172,6 @@ target_link_options(kestrand PRIVATE
 
 # The page around it: index.html, the manifest and icons, and a service worker whose cache is
 # named after the contents of the whole site.
-find_program(KESTRAND_PYTHON3 python3 NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 file(GLOB _page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_SOURCE_DIR}/web/*.js
      ${CMAKE_SOURCE_DIR}/web/*.webmanifest ${CMAKE_SOURCE_DIR}/web/*.py)
 file(GLOB _page_scripts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/js/*.js)
@@ -122,20 +185,6 @@ add_custom_command(
           --from ${CMAKE_SOURCE_DIR}/packaging/icons --to ${_icons_dir}
   DEPENDS ${_icons} ${CMAKE_SOURCE_DIR}/web/web_icons.mjs ${_tools_dir}/node_modules/.package-lock.json
   COMMENT "Making the web site's icons")
-# The pictures the title screen draws, which the page decodes while the program loads (a name
-# missing here only costs that picture's head start).
-set(_title_screen ${CMAKE_SOURCE_DIR}/screens/title_screen.cpp)
-file(STRINGS ${_title_screen} _title_lines REGEX "addImage\\(\"[^\"]+\"")
-set(_title_pictures)
-foreach(line IN LISTS _title_lines)
-  string(REGEX REPLACE ".*addImage\\(\"([^\"]+)\".*" "\\1" picture "${line}")
-  list(APPEND _title_pictures ${picture})
-endforeach()
-if(NOT _title_pictures)
-  message(FATAL_ERROR "no pictures found in ${_title_screen}")
-endif()
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_title_screen})
-string(REPLACE ";" "," _title_pictures "${_title_pictures}")
 # The build's own tools (web/package.json, pinned by its lockfile), installed once a lockfile.
 add_custom_command(
   OUTPUT ${_tools_dir}/node_modules/.package-lock.json
@@ -160,9 +209,10 @@ add_custom_command(
   COMMAND ${KESTRAND_PYTHON3} ${CMAKE_SOURCE_DIR}/web/make_site.py --source ${CMAKE_SOURCE_DIR}
           --site ${KESTRAND_WEB_SITE} --program ${_program_dir} --scripts ${_scripts_dir}
           --icons ${_icons_dir}
-          --title-pictures ${_title_pictures}
+          --title-pictures ${_title_pictures_list} --later ${_later_dir}
   COMMAND ${KESTRAND_NODE} ${CMAKE_SOURCE_DIR}/web/compress_site.mjs ${KESTRAND_WEB_SITE}
   DEPENDS kestrand ${_page_files} ${_icons_dir}/icon-maskable-512.png ${_screenshots}
+          ${_later_dir}/later.data
           ${_scripts_dir}/page.js ${CMAKE_SOURCE_DIR}/web/compress_site.mjs
           ${CMAKE_SOURCE_DIR}/data/CANON.md
   COMMENT "Assembling the web site")

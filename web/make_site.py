@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Assembles the web site from the compiled game (kestrand.js, .wasm, .data) and the minified
-scripts (bundle.mjs): copies the program, page, manifest and icons, writes the biography page, then writes site.json (the
-version and file list) and sw.js, the service worker that caches exactly those files under a
-cache named after their contents. The page is given its scripts, and told the data package's
-size and where the title screen's pictures lie in it, so that it can decode them while the
-program is still loading."""
+"""Assembles the web site from the compiled game (kestrand.js, .wasm, .data), the later package
+(package_split.py's) and the minified scripts (bundle.mjs): copies the program, page, manifest
+and icons, writes the biography page, then writes site.json (the version and file list) and
+sw.js, the service worker that caches exactly those files under a cache named after their
+contents. The page is given its scripts, and told the data package's size, where the title
+screen's pictures lie in it (so that it can decode them while the program is still loading) and
+what the later package holds."""
 import argparse
 import hashlib
 import json
@@ -21,6 +22,7 @@ ICONS = ["icon-192.png", "icon-512.png"]
 EXTRAS = {"icon-maskable-512.png": "icons", "screenshot-title.webp": "web/screenshots/title.webp",
           "screenshot-question.webp": "web/screenshots/ques1.webp"}
 GAME = ["kestrand.js", "kestrand.wasm", "kestrand.data"]
+LATER = "kestrand-later.data"  # what the title does not need, fetched while it shows
 SCRIPTS = ["kestrand.js", "page.js", "picture-worker.js"]  # bundle.mjs's, minified
 ASSETS = "/assets/"
 BIOGRAPHY = {"biography.html": "data/CANON.md"}  # the page a fan reads to answer every question
@@ -128,10 +130,13 @@ def main() -> int:
     parser.add_argument("--scripts", required=True, type=pathlib.Path, help="bundle.mjs's output")
     parser.add_argument("--icons", required=True, type=pathlib.Path, help="web_icons.mjs's output")
     parser.add_argument("--title-pictures", default="", help="comma-separated asset names")
+    parser.add_argument("--later", required=True, type=pathlib.Path,
+                        help="package_split.py's later.data and later.json")
     args = parser.parse_args()
     source, site, program, scripts = args.source, args.site, args.program, args.scripts
 
-    for path in [program / name for name in GAME] + [scripts / name for name in SCRIPTS]:
+    needed = [program / name for name in GAME] + [scripts / name for name in SCRIPTS]
+    for path in needed + [args.later / "later.data", args.later / "later.json"]:
         if not path.is_file():
             print(f"kestrand: make_site: {path} is missing (build the game first)", file=sys.stderr)
             return 1
@@ -143,6 +148,9 @@ def main() -> int:
         return 1
     site.mkdir(parents=True, exist_ok=True)
     package["languages"] = copy_languages(source, site)
+    later = json.loads((args.later / "later.json").read_text())
+    package["later"] = {"file": LATER, "size": later["size"], "files": later["files"]}
+    shutil.copyfile(args.later / "later.data", site / LATER)
     for name in GAME:
         shutil.copyfile(scripts / name if name in SCRIPTS else program / name, site / name)
     for name in PAGE:
@@ -171,7 +179,7 @@ def main() -> int:
         (site / name).write_text(biography.page((source / origin).read_text(encoding="utf-8")),
                                  encoding="utf-8")
 
-    files = PAGE + list(BIOGRAPHY) + list(ICONS) + GAME
+    files = PAGE + list(BIOGRAPHY) + list(ICONS) + GAME + [LATER]
     digest = hashlib.sha256()
     for name in files:
         digest.update(name.encode() + b"\0" + (site / name).read_bytes())

@@ -2,6 +2,10 @@
 
 #include "runtime/diag.h"
 
+#ifdef __EMSCRIPTEN__
+#include "runtime/web/browser.h"
+#endif
+
 namespace rt::sdl {
 
 namespace {
@@ -78,6 +82,9 @@ TTF_Font* FontLibrary::font(std::string_view name, int pixelSize) {
 TTF_Font* FontLibrary::open(const std::string& file, int pixelSize) {
   auto key = std::make_pair(file, pixelSize);
   if (auto it = open_.find(key); it != open_.end()) return it->second.get();
+#ifdef __EMSCRIPTEN__
+  web::awaitFile(file);  // a face the page hands over after start
+#endif
   Owned<TTF_Font> font{TTF_OpenFont(file.c_str(), pixelSize)};
   if (!font) {
     diag("font " + file + " cannot be opened: " + TTF_GetError());

@@ -104,13 +104,31 @@ SoundId MixerAudio::load(std::string_view file) {
 }
 
 void MixerAudio::decode(Sound& sound) {
+#ifdef __EMSCRIPTEN__
+  sound.deferred = !web::fileIn(sound.file.string());
+  if (sound.deferred) return;
+#endif
   sound.chunk = mix_->Mix_LoadWAV_RW(SDL_RWFromFile(sound.file.c_str(), "rb"), 1);
   if (sound.chunk == nullptr) diag("missing sound " + sound.name + ": " + SDL_GetError());
 }
 
+void MixerAudio::decodeArrived() {
+  if (device_ != Device::Open) return;
+  for (Sound& sound : sounds_) {
+    if (sound.deferred) decode(sound);
+  }
+}
+
 int MixerAudio::play(SoundId sound, int channel, int loops, int durationMs) {
   if (sound < 0 || static_cast<std::size_t>(sound) >= sounds_.size() || !ready()) return -1;
-  Mix_Chunk* chunk = sounds_[static_cast<std::size_t>(sound)].chunk;
+  Sound& wanted = sounds_[static_cast<std::size_t>(sound)];
+#ifdef __EMSCRIPTEN__
+  if (wanted.deferred) {
+    web::awaitFile(wanted.file.string());
+    decode(wanted);
+  }
+#endif
+  Mix_Chunk* chunk = wanted.chunk;
   if (chunk == nullptr) return -1;
   if (channel >= kChannels) return -1;
   if (durationMs == 0) return -1;  // SDL_mixer would take a zero limit as none

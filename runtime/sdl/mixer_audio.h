@@ -32,6 +32,9 @@ class MixerAudio final : public Audio {
   // game runs silent, which is said once on stderr.
   void open();
   bool opened() const { return device_ != Device::Closed; }
+  // The sounds whose files had not arrived when they were to be decoded (a browser's later
+  // files), decoded now where they are in.
+  void decodeArrived();
 
   // A missing file is kNoSound, named once on stderr. Each file is decoded once, with the device
   // open; one that cannot be decoded is named then, once, and plays as silence.
@@ -64,6 +67,7 @@ class MixerAudio final : public Audio {
     std::string name;
     std::filesystem::path file;
     Mix_Chunk* chunk = nullptr;  // null: not decoded yet, or undecodable
+    bool deferred = false;       // its file was not in yet: decoded once it is
   };
   void decode(Sound& sound);
   // The device open, opened now if it was not tried yet.

@@ -12,6 +12,11 @@
 EM_ASYNC_JS(void, rt_web_wait, (double ms), { await Module.rtWeb.wait(ms); });
 EM_ASYNC_JS(void, rt_web_wait_storage, (), { await Module.rtWeb.storage.idle(); });
 EM_JS(void, rt_web_wake, (), { Module.rtWeb.wake(); });
+EM_JS(bool, rt_web_file_in, (const char* path),
+      { return Module.rtWeb.files.in(UTF8ToString(path)); });
+EM_JS(bool, rt_web_all_files_in, (), { return Module.rtWeb.files.allIn(); });
+EM_ASYNC_JS(void, rt_web_await_file, (const char* path),
+            { await Module.rtWeb.files.arrival(UTF8ToString(path)); });
 EM_JS(bool, rt_web_overdue, (), { return Module.rtWeb.overdue(); });
 EM_JS(bool, rt_web_storage_busy, (), { return Module.rtWeb.storage.busy; });
 EM_JS(char*, rt_web_storage_problem, (), {
@@ -110,6 +115,18 @@ std::string storageProblem() {
   std::string out(text);
   std::free(text);
   return out;
+}
+
+bool fileIn(const std::string& path) {
+  return rt_web_file_in(path.c_str());
+}
+
+bool allFilesIn() {
+  return rt_web_all_files_in();
+}
+
+void awaitFile(const std::string& path) {
+  if (!rt_web_file_in(path.c_str())) rt_web_await_file(path.c_str());
 }
 
 std::pair<int, int> canvasSize() {

@@ -27,6 +27,13 @@ void waitForStorage();
 // Why the browser's storage cannot keep the data folder, or empty.
 std::string storageProblem();
 
+// Files the page hands over after start (those the title does not need): whether `path` is in
+// (any other file is), whether all are, and a wait until `path` is in, during which the page
+// shows a loading card.
+bool fileIn(const std::string& path);
+bool allFilesIn();
+void awaitFile(const std::string& path);
+
 // The page's canvas in CSS pixels (the window's size in SDL's units).
 std::pair<int, int> canvasSize();
 // https: in a new tab (no opener); mailto: and sms: through the share sheet where the browser

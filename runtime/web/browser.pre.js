@@ -333,6 +333,22 @@ Module.rtWeb = (() => {
     },
   };
 
+  // Files the page hands over after start (Module.laterFiles: pending(path), wait(path) and
+  // done), there empty until then: a read of one waits until it is in.
+  const files = {
+    later: Module.laterFiles || null,
+    path: (path) => {
+      try {
+        return PATH_FS.resolve(path);
+      } catch (e) {
+        return path;
+      }
+    },
+    in: (path) => !files.later || !files.later.pending(files.path(path)),
+    allIn: () => !files.later || files.later.done,
+    arrival: (path) => (files.in(path) ? Promise.resolve() : files.later.wait(files.path(path))),
+  };
+
   // Image files decoded by the browser, side by side off this thread, for the program to take:
   // straight into a texture where it can, its pixels otherwise.
   // The page may have begun some already (Module.earlyPictures: path -> promise of one, or null),
@@ -341,6 +357,7 @@ Module.rtWeb = (() => {
     ready: new Map(),  // path -> {width, height, opaque, bitmap or pixels, texture?}
     early: Module.earlyPictures || new Map(),
     async decode(paths) {
+      await Promise.all(paths.map(files.arrival));
       if (typeof createImageBitmap !== 'function') return;
       await Promise.all(paths.map(async (path) => {
         if (!/\.(png|jpe?g)$/i.test(path) || images.ready.has(path)) return;
@@ -538,6 +555,7 @@ Module.rtWeb = (() => {
     storage,
     sound,
     turn,
+    files,
     images,
     mirror,
     openUrl,

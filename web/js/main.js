@@ -2,9 +2,10 @@
 // program's compiling at once, and hands the program what it needs (Module) when it runs.
 import { startMirror } from "./a11y_mirror.js";
 import { chooseLanguage, commandLine } from "./command_line.js";
-import { fetchPackage } from "./data_package.js";
+import { fetchPackage, laterPackage } from "./data_package.js";
 import { makeContext } from "./gl_context.js";
 import { fetchLanguage, keepLanguage, writeLanguage } from "./language_files.js";
+import { loadingCard } from "./loading_card.js";
 import { N_, pageMessages } from "./page_messages.js";
 import { picturePool } from "./picture_pool.js";
 import { compileProgram } from "./program_fetch.js";
@@ -70,6 +71,10 @@ function start() {
   const pictures = titlePictures({ canvas, gl, decoder, title: packageInfo.title });
   const showProgress = (part) => (bar.style.width = (100 * part).toFixed(1) + "%");
   const data = fetchPackage("kestrand.data", packageInfo.size, { progress: showProgress, arrived: pictures.arrived });
+  const card = loadingCard(document.getElementById("wait"), say(N_("Loading…")));
+  const later = laterPackage(packageInfo.later, card);
+  // The program does what it holds back for the later files (the coming screen made ready).
+  later.all.then(() => window.Module.rtWeb && window.Module.rtWeb.wake());
   const { args, drive, scriptPath, scriptText } = commandLine(query);
   const languageFiles = fetchLanguage(language, languages);
   args.push("--lang=" + language);
@@ -94,6 +99,7 @@ function start() {
   window.Module = {
     canvas,
     earlyPictures: pictures.earlyPictures,
+    laterFiles: later,
     storageDatabase,
     // Only while the program fetches the package itself: given a status line, the runtime also
     // starts a timer's tick later.
@@ -113,6 +119,7 @@ function start() {
     storageFailed: () => tell(N_("Your progress is not being saved in this browser.")),
     getPreloadedPackage: () => (data.bytes ? data.bytes.buffer : null),
     preRun: [() => {
+      later.place(window.Module.FS);
       if (!data.bytes) return;
       window.Module.addRunDependency("kestrand-package");
       data.done.then(() => window.Module.removeRunDependency("kestrand-package"), cannotLoad);
@@ -127,7 +134,8 @@ function start() {
       stop(N_("Kestrand Trivia stopped: "), String(what));
     },
     onRuntimeInitialized() {
-      filesIn();  // the program's script and code, and the package
+      filesIn();  // the program's script and code, and the first package
+      later.start();
       const rtWeb = window.Module.rtWeb;
       rtWeb.turn.set(turn.away);
       rtWeb.page.fullscreen = drive === null && query.get("fullscreen") !== "0";
@@ -161,7 +169,7 @@ function start() {
     },
   };
 
-  page.offlineReady = registerWorker(filesArrived);
+  page.offlineReady = registerWorker(Promise.all([filesArrived, later.all]));
   keepLanguage(languageFiles, page.offlineReady);
   data.done.catch(cannotLoad);
   const script = document.createElement("script");

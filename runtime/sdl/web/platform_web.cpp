@@ -83,11 +83,16 @@ constexpr double kAheadMs = 12;
 // While the picture stands still, the coming screen is made ready a step at a time (its
 // pictures loaded into textures, its texts rasterised), so that its first frame waits on none
 // of it. True while some is left.
+// NOTE: nothing is made ready while the page is still handing over files after start: the work
+// ahead would wait for them, and the screen on show with it. The page wakes the program once all
+// are in.
 bool Platform::State::makeReadyAhead(Engine& engine) {
   rehearsal->follow(engine);
-  if (!rehearsal->pending() || engine.animating() || !engine.settled() || engine.dirty()) {
+  if (!web::allFilesIn() || engine.animating() || !engine.settled() || engine.dirty()) {
     return false;
   }
+  audio->decodeArrived();
+  if (!rehearsal->pending()) return false;
   const double until = nowMs() + kAheadMs;
   while (nowMs() < until) {
     if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) break;
