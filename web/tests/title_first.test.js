@@ -1,7 +1,8 @@
 // The title first: the page starts the game with the first package alone and fetches the rest
 // (kestrand-later.data) while the title shows. Held back, the title still shows whole, in every
 // language's words; a question that needs a file still on its way waits under a loading card,
-// with the page responsive, and plays on once it is in. On a normal link nothing ever waits.
+// with the page responsive, and plays on once it is in; a download cut off is made again. On a
+// normal link nothing ever waits.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { launch } from './lib/chromium.js';
@@ -12,8 +13,9 @@ import { serve } from './lib/server.js';
 
 const LATER = '/kestrand-later.data';
 
-// A site whose later package is answered only once released (`hold: false` answers at once).
-async function heldSite(t, { hold = true } = {}) {
+// A site whose later package is answered only once released (`hold: false` answers at once);
+// with `cutFirst`, its first answer breaks off part-way.
+async function heldSite(t, { hold = true, cutFirst = false } = {}) {
   assertSiteBuilt();
   let release;
   const released = hold ? new Promise((resolve) => (release = resolve)) : Promise.resolve();
@@ -21,8 +23,9 @@ async function heldSite(t, { hold = true } = {}) {
   const server = await serve(SITE, {}, {
     before: async (urlPath) => {
       asked.push(urlPath);
-      if (urlPath === LATER) await released;
-      return undefined;
+      if (urlPath !== LATER) return undefined;
+      await released;
+      return cutFirst && asked.filter((p) => p === LATER).length === 1 ? 'cut' : undefined;
     },
   });
   t.after(() => server.close());
@@ -117,5 +120,25 @@ test('on a normal link no question waits: the rest is in while the title shows',
   await waitForScreen(page, 'next');
   assert.equal(await page.evaluate(() => window.cardShown), false, 'nothing waited');
   assert.deepEqual(log.errors, []);
+  assert.deepEqual(log.pageErrors, []);
+});
+
+test('a later package cut off part-way is fetched again, and the question waiting for it plays on', { timeout: 120_000 }, async (t) => {
+  const { page, log, asked, url } = await heldSite(t, { hold: false, cutFirst: true });
+  await page.goto(`${url}index.html?fullscreen=0`);
+  await waitForGame(page);
+  await waitForScreen(page, 'start');
+  await sleep(300);
+  await touch(page, 'start');
+  await page.waitForFunction(() => performance.getEntriesByName('kestrand:later').length > 0, { timeout: 30_000 });
+  assert.equal(asked.filter((p) => p === LATER).length, 2, 'asked for again after the cut');
+  await waitForScreen(page, 'ques1');
+  await page.waitForFunction(() => document.getElementById('wait').hidden, { timeout: 10_000 });
+  assert.equal(await page.evaluate(() => window.cardShown), true, 'the question waited under the card');
+  await sleep(800);
+  await touch(page, 'skip');
+  await waitForScreen(page, 'next');
+  // The cut itself is the browser's to report (a failed request); the game names nothing missing.
+  assert.deepEqual(log.errors.filter((line) => line.startsWith('kestrand:')), []);
   assert.deepEqual(log.pageErrors, []);
 });
