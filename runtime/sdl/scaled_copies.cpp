@@ -16,11 +16,28 @@ double windowBytes(SDL_Renderer* renderer, double windows) {
   return windows * width * height * 4;
 }
 
+// NOTE: SDL blends a picture it scales up (nearest) with its general blitter, but an unscaled
+// copy that nothing tints or fades with a faster one that rounds differently: a copy would move
+// the partly transparent rims of a picture drawn enlarged by a level or two (a pressed button).
+bool roundsApartWhenCopied(SDL_Texture* source, int sourceWidth, int sourceHeight, int width,
+                           int height) {
+  if (static_cast<double>(width) * height <= static_cast<double>(sourceWidth) * sourceHeight) {
+    return false;  // scaled down: SDL too scales first and then blends the unscaled result
+  }
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  Uint8 r = 0, g = 0, b = 0, a = 0;
+  SDL_GetTextureBlendMode(source, &blend);
+  SDL_GetTextureColorMod(source, &r, &g, &b);
+  SDL_GetTextureAlphaMod(source, &a);
+  return blend == SDL_BLENDMODE_BLEND && r == 255 && g == 255 && b == 255 && a == 255;
+}
+
 }  // namespace
 
 SDL_Texture* ScaledCopies::get(SDL_Texture* source, int sourceWidth, int sourceHeight, int width,
                                int height, bool again) {
-  if (width <= 0 || height <= 0 || (width == sourceWidth && height == sourceHeight)) {
+  if (width <= 0 || height <= 0 || (width == sourceWidth && height == sourceHeight) ||
+      roundsApartWhenCopied(source, sourceWidth, sourceHeight, width, height)) {
     return nullptr;
   }
   if (Copy* copy = find(source, width, height)) {

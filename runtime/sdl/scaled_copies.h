@@ -19,7 +19,9 @@ class ScaledCopies {
   // A texture of exactly width x height pixels showing `source`, or null while drawing the
   // source itself is the better deal: the first time a size is seen, so a frame drawn once,
   // the first one included, pays nothing extra; unless `again`, when it is known to be drawn
-  // again (a screen's still layers, drawn on its every visit).
+  // again (a screen's still layers, drawn on its every visit). Null too where the copy would
+  // not draw the very pixels the source drawn scaled does, with the blend, tint and alpha the
+  // source has as it is asked for.
   SDL_Texture* get(SDL_Texture* source, int sourceWidth, int sourceHeight, int width, int height,
                    bool again = false);
   bool holds(SDL_Texture* source, int width, int height) const;

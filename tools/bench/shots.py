@@ -90,10 +90,11 @@ def take(binary, out, window, renderer=None):
 def presented(binary, window, questions, keep, extra_env=None, time_scale="1000"):
     """The digest of every frame the game presents, in order; the frames are kept in `keep`."""
     q = bank()
-    lines = ["wait 700", "tap start"]
+    # Start and Next held a moment: the frame of the press itself is presented too.
+    lines = ["wait 700", "down start", "wait 200", "up start"]
     for entry in q[:questions]:
         lines += ["wait 700", f"tap answer{entry['correctAnswer']}", "wait 1100", "wait 700",
-                  "tap nextButton"]
+                  "down nextButton", "wait 200", "up nextButton"]
     keep.mkdir(parents=True, exist_ok=True)
     digests = {}
 
