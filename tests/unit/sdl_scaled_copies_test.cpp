@@ -27,7 +27,7 @@ rt::sdl::Owned<SDL_Texture> picture(SDL_Renderer* renderer) {
   for (int y = 0; y < kH; ++y) {
     for (int x = 0; x < kW; ++x) {
       const auto alpha = static_cast<Uint32>((x * 7 + y * 13) % 256);
-      pixels[static_cast<std::size_t>(y * kW + x)] =
+      pixels[static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x)] =
           alpha << 24 | Uint32{patterned(x, y, 0)} << 16 | Uint32{patterned(x, y, 1)} << 8 |
           patterned(x, y, 2);
     }
@@ -86,7 +86,7 @@ class SdlScaledCopies : public testing::Test {
       const auto* row = reinterpret_cast<const Uint32*>(static_cast<Uint8*>(canvas_->pixels) +
                                                         y * canvas_->pitch);
       for (int x = 0; x < kCanvasW; ++x)
-        pixels[static_cast<std::size_t>(y * kCanvasW + x)] = row[x];
+        pixels[static_cast<std::size_t>(y) * kCanvasW + static_cast<std::size_t>(x)] = row[x];
     }
     return pixels;
   }
