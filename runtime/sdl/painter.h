@@ -1,256 +1,54 @@
-// Draws the display list bottom-up into the renderer, letterboxed: what lies outside the content
-// area is clipped, so the bars stay black.
+// What draws the display list into the renderer, letterboxed (the bars stay black): the one
+// seam between the display list and SDL's renderers.
 //
-// The layers at the bottom that look the same as on the frame before are composed once into a
-// texture of the window's size (grown as more of them stay still, dropped from the first one
-// that changes), so an animated frame copies that and draws only what lies above it: the
-// slide of one button over a full-screen picture costs a copy and the button.
-//
-// In software the window keeps its pixels between frames, so a frame in which only leaves above
-// the composed ones changed redraws just where they were and where they are (see
-// changedRegion): the slide of a button costs the button's own rectangle.
+// makePainter gives the plain painter (plain_painter.h): every shown leaf drawn from textures
+// made once, the whole picture on every frame, nothing while it stands still. That is all a GPU
+// needs. Drawing in software, it gives the plain painter with the frame cache over it
+// (frame_cache.h), which draws the same pictures with less work; KESTRAND_FRAME_CACHE=0 turns
+// the cache off.
 #pragma once
 
-#include <cstdint>
-#include <span>
-#include <utility>
-#include <vector>
+#include <SDL.h>
+
+#include <memory>
 
 #include "runtime/node.h"
 #include "runtime/sdl/image_cache.h"
-#include "runtime/sdl/kept_compositions.h"
-#include "runtime/sdl/look.h"
-#include "runtime/sdl/round_rect.h"
-#include "runtime/sdl/round_rect_ring.h"
-#include "runtime/sdl/scaled_copies.h"
 #include "runtime/sdl/text_renderer.h"
 #include "runtime/viewport.h"
 
 namespace rt::sdl {
 
+class FrameCache;
+
 class Painter {
  public:
-  Painter(SDL_Renderer* renderer, const Viewport& view, ImageCache& images, TextRenderer& texts)
-      : renderer_(renderer),
-        view_(view),
-        images_(images),
-        texts_(texts),
-        roundRects_(renderer),
-        scaled_(renderer),
-        composes_(drawsInSoftware(renderer) && frameCacheWanted()) {
-    images_.onDropped([this](SDL_Texture* texture) { scaled_.forget(texture); });
-  }
-  ~Painter() { images_.onDropped({}); }
+  Painter() = default;
+  virtual ~Painter() = default;
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
 
-  void paint(const Group& root);  // the whole window, bars black; does not present
-  // The window's pixels may no longer be the last frame's (resized, shown again, exposed): the
-  // next frame draws all of it.
-  void windowChanged() { shows_ = false; }
-  // The same for an event of SDL's at `ticks`, unless a frame drawn whole since has answered it:
-  // whether the window needs drawing again.
-  bool windowChangedAt(Uint32 ticks);
-  void endFrame() {
-    scaled_.endFrame();
-    images_.endFrame();
-    mirrored_ = false;
-    pressed_.ready = false;
-    pressTried_ = false;
-    aheadDone_ = false;
-  }
-  // One piece of what the picture on show would otherwise need in the first frame that changes
-  // it, done while it stands still (in painter_idle.cpp): its pixels kept for a fade that begins
-  // over it, the pressed look of a button that grows made, and what that press changes in the
-  // window drawn. False once nothing is left until the next frame. `last`: nothing else is
-  // being made ahead for it (its bottom layers are as composed as they will be).
-  bool stepAhead(const Group& root, bool last);
-  bool aheadPending() const { return !aheadDone_; }
-  void clear() {  // the renderer lost its textures
-    pressed_.ready = false;
-    scaled_.clear();
-    roundRects_.clear();
-    rings_.clear();
-    still_.reset();
-    own_.reset();
-    stillCount_ = 0;
-    lastSame_ = 0;
-    kept_.clear();
-    faded_.reset();
-    stillRead_ = false;
-    shows_ = false;
-    mirrored_ = false;
-  }
+  virtual void paint(const Group& root) = 0;  // the whole window, bars black; does not present
+  virtual void endFrame() = 0;
+  virtual void clear() = 0;  // the renderer lost its textures
+  // The window's pixels may no longer be the last frame's (resized, shown again, exposed).
+  virtual void windowChanged() {}
+  // The same for an event of SDL's at `ticks`: whether the window needs drawing again.
+  virtual bool windowChangedAt(Uint32 /*ticks*/) { return true; }
 
-  // For a screen still to come (runtime/sdl/rehearsal.h), one piece at a time; in
-  // painter_ahead.cpp.
-  bool composesStill() const { return composes_; }
-  // Loads one picture `group` shows that is not loaded yet; false when there is none.
-  bool loadOneAhead(const Group& group);
-  // The leaves of `group`, at the content's origin, as a frame takes them.
-  static void looksAhead(const Group& group, std::vector<Look>& looks);
-  bool keptAhead(std::span<const Look> looks) const;
-  std::size_t worthKeepingAhead(std::span<const Look> looks) const {
-    return kept_.worthKeeping(looks);
-  }
-  // Paints `look` over `composed`, a composition begun (black) when empty; false on failure.
-  bool composeAhead(Owned<SDL_Texture>& composed, const Look& look);
-  // `composed` shows `looks`, which now start a frame from it instead of being composed.
-  void keepAhead(Owned<SDL_Texture> composed, std::span<const Look> looks);
-  // Reads rows [row, row + rows) of the kept composition of exactly `looks` back, for the fade
-  // that will bring them in (its frames darken those pixels); the row to read next (the height:
-  // all read), or -1 when it is not kept.
-  int readAhead(std::span<const Look> looks, int row, int rows);
-  bool readAheadFor(std::span<const Look> looks) const;  // all of it read back
-  // Begins `composed` as a copy of the kept composition of exactly `still`, for the leaves a
-  // screen adds once entered to be painted over (composeAhead); false when none is kept.
-  bool beginEnteredAhead(Owned<SDL_Texture>& composed, std::span<const Look> still);
-  // `composed` shows `looks`: the frame that shows just them copies it.
-  void keepEnteredAhead(Owned<SDL_Texture> composed, std::span<const Look> looks);
-  bool enteredAhead(std::span<const Look> looks);
-  void rasteriseAhead(const Text& text);  // and its outline, as a frame draws them
-  const KeptCompositions& kept() const { return kept_; }
-  std::uint64_t copiesScaled() const { return scaled_.made(); }
+  // For a screen still to come (rehearsal.h), one piece at a time: loads one picture `group`
+  // shows that is not loaded yet (false when there is none); rasterises a text (and its
+  // outline) as a frame draws it.
+  virtual bool loadOneAhead(const Group& group) = 0;
+  virtual void rasteriseAhead(const Text& text) = 0;
 
- private:
-  // ox, oy: the origin of the node's parent in content units; alpha: the parent's effective alpha.
-  // The images this frame needs that were never loaded, so they decode side by side.
-  void collectUnloaded(const Group& group, float alpha);
-  void gather(const Group& group, float ox, float oy, float alpha);
-  // The software frame cache's frame (what the plain painter draws, with less work).
-  struct WindowFade;
-  struct CachedPlan;
-  CachedPlan planCachedFrame();
-  void cachedFrame(const SDL_Rect& content);
-  void paintLeaf(const Look& look);
-  // The pixels a leaf can touch, or an empty rectangle; from the same placement as its drawing.
-  SDL_Rect extent(const Look& look);
-  // Whether only part of the window needs drawing for the first `count` leaves, the first `from`
-  // composed, and which (empty: none of it).
-  bool changedRegion(std::size_t from, std::size_t count, SDL_Rect& dirty) const;
-  void measureLeaves();  // bounds_ of this frame's leaves
-  // A fade's first frame taken from the window's picture: the composition that brings it up to
-  // date (null: none needed), the leaves it holds, and where it is copied.
-  struct WindowFade {
-    SDL_Texture* composed = nullptr;
-    std::size_t count = 0;
-    int width = 0, height = 0;
-    SDL_Rect dirty{};
-  };
-  struct CachedPlan {
-    std::size_t same = 0, still = 0, fadeAt = 0;
-    bool kept = false, fading = false, fadeReady = false, fadeFromWindow = false;
-    Uint8 fade = 0;
-    WindowFade fromWindow;
-  };
-  bool fadesFromWindow(std::size_t same, std::size_t count, WindowFade& fade);
-  void bringWindowUpTo(std::size_t count, const WindowFade& fade, const SDL_Rect& content);
-  bool copyStill(const SDL_Rect* dirty, const SDL_Rect& content, SDL_Rect& region);
-  bool windowKept();  // the window's pixels are still the last frame's
-  SDL_FRect imageRect(const Image& image, float ox, float oy) const;
-  std::pair<float, float> fittedBox(const Image& image) const;  // pixels; 0 x 0: none
-  SDL_FRect roundRectRect(const RoundRect& rect, float ox, float oy) const;
-  struct TextPlace {
-    const RenderedText* rendered = nullptr;  // null: nothing to draw
-    const RenderedText* outline = nullptr;
-    SDL_FRect dst{}, pill{}, around{};
-    int rim = 0;
-  };
-  TextPlace placeText(const Text& text, float ox, float oy);
-  std::size_t unchanged();  // how many leaves from the bottom look as on the last frame
-  void bakeUpTo(std::size_t count);
-  bool copyEntered();  // the frame is a screen's entered picture composed ahead: copied whole
-  bool fadesToBlack(const Look& look, Uint8& alpha) const;
-  // The first `count` leaves darkened over the whole window; their pixels taken from the
-  // window (`fromWindow`: it shows them and nothing else) or else from their composition.
-  bool drawStillFaded(std::size_t count, Uint8 alpha, bool fromWindow);
-  bool readStill();
-  bool keepWindow(Uint8 alpha);
-  bool keepWindowAhead();
-  bool drawPressAhead(const Group& root, bool last);
-  bool drawPressedPart(const WindowFade& fade);
-  void keepPressedPixels(const SDL_Surface& window);
-  bool takePressAhead(std::size_t count, const WindowFade& fade);
-  void sizeStillPixels(std::size_t bytes);  // their contents not kept
-  bool makePressedAhead(const Group& root);
-  void darkenRows(void* pixels, int pitch, Uint8 alpha) const;  // stillPixels_, darkened
-  SDL_Surface* windowSurface(int width, int height) const;
-  void paintImage(const Image& image, float ox, float oy, float alpha);
-  template <class Prepare>
-  void paintFitted(ImageFit fit, const LoadedImage& loaded, const SDL_FRect& dst,
-                   const Prepare& prepare);
-  // The copy of an image scaled to width x height to draw, if one is kept (made ahead, or here
-  // when it pays: `again`, it is known to be drawn again).
-  SDL_Texture* scaledCopy(const LoadedImage& loaded, int width, int height, bool again);
-  void paintText(const Text& text, float ox, float oy, float alpha);
-  void paintRoundRect(const RoundRect& rect, float ox, float oy, float alpha);
-  void paintPlaceholder(const SDL_FRect& dst, float alpha);
-  void copy(SDL_Texture* texture, int width, int height, SDL_FRect dst);
-  static void setScaleMode(SDL_Texture* texture, int width, int height, double toWidth,
-                           double toHeight);
-  std::pair<int, int> pixelSize(const Image& image) const;  // the pixels it covers
-  // KESTRAND_FRAME_CACHE=0 turns the software frame cache off: the plain painter alone, with
-  // the same pictures.
-  static bool frameCacheWanted() {
-    const char* wanted = SDL_getenv("KESTRAND_FRAME_CACHE");
-    return wanted == nullptr || SDL_strcmp(wanted, "0") != 0;
-  }
-  static bool drawsInSoftware(SDL_Renderer* renderer) {
-    SDL_RendererInfo info;
-    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  }
-
-  SDL_Renderer* renderer_;
-  const Viewport& view_;
-  ImageCache& images_;
-  TextRenderer& texts_;
-  RoundRectFill roundRects_;
-  RoundRectRing rings_;
-  ScaledCopies scaled_;
-  std::vector<ImageRequest> unloaded_;
-  std::vector<Look> looks_, lastLooks_;      // this frame's leaves bottom-up, and the last frame's
-  std::size_t leaves_ = 0, lastLeaves_ = 0;  // how many of each are in use
-  Viewport lastView_;
-  // The first stillCount_ leaves, composed: a kept composition as it is, or own_, which more
-  // leaves are drawn into.
-  SharedTexture still_, own_;
-  std::size_t stillCount_ = 0;
-  KeptCompositions kept_;     // of earlier visits' still layers
-  std::size_t lastSame_ = 0;  // how many leaves the last frame found unchanged
-  int stillWidth_ = 0, stillHeight_ = 0;
-  // Only the software renderer gains: a GPU blends a layer for next to nothing, and reading its
-  // pixels back would stall it.
-  bool composes_;
-  bool composing_ = false;  // drawing into the still layers: what is drawn there comes back
-  // For a fade over still layers: their pixels, read back once, and the frame made from them.
-  std::vector<Uint8> stillPixels_;  // fadeWidth_ x fadeHeight_, RGB888
-  bool stillRead_ = false;          // stillPixels_ show the first fadeCount_ leaves
-  std::size_t fadeCount_ = 0;
-  int fadeWidth_ = 0, fadeHeight_ = 0;
-  Owned<SDL_Texture> faded_;
-  // What the window's pixels show: the last frame whole, drawn into this surface. bounds_ hold
-  // the extent of each leaf (w < 0: not measured, as on a GPU).
-  bool shows_ = false;
-  const SDL_Surface* shownOn_ = nullptr;
-  const void* shownPixels_ = nullptr;
-  int shownWidth_ = 0, shownHeight_ = 0;
-  Uint32 wholeAt_ = 0;  // SDL's ticks as the last frame drawn whole began
-  std::vector<SDL_Rect> bounds_, lastBounds_;
-  // stillPixels_ hold the window's pixels as the last frame left them (kept ahead), but where
-  // this frame has brought the window up to date since.
-  bool mirrored_ = false;
-  SDL_Rect broughtUp_{};
-  // The window's pixels where the first frame of a fade begun by pressing a button would bring
-  // them up to date, drawn ahead; `looks` those that frame has under its curtain.
-  struct PressAhead {
-    bool ready = false;
-    std::vector<Look> looks;
-    SDL_Rect dirty{}, part{};
-    std::vector<Uint8> pixels;  // part, RGB888
-  };
-  PressAhead pressed_;
-  bool pressTried_ = false;  // for the picture on show
-  bool aheadDone_ = false;   // nothing is left to do ahead until the next frame
+  // The frame cache's own work while the picture stands still (false: nothing left).
+  virtual bool stepAhead(const Group& /*root*/, bool /*last*/) { return false; }
+  virtual bool aheadPending() const { return false; }
+  virtual FrameCache* frameCache() { return nullptr; }  // null: the plain painter alone
 };
+
+std::unique_ptr<Painter> makePainter(SDL_Renderer* renderer, const Viewport& view,
+                                     ImageCache& images, TextRenderer& texts);
 
 }  // namespace rt::sdl

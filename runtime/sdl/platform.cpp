@@ -307,7 +307,8 @@ void Platform::State::makeDrawing() {
   relayout();
   images.emplace(renderer.get(), assets);
   texts.emplace(renderer.get(), fonts, view);
-  painter.emplace(renderer.get(), view, *images, *texts);
+  painter.reset();  // before the new one takes the image cache's callback
+  painter = makePainter(renderer.get(), view, *images, *texts);
   rehearsal.emplace(*painter, *images);
   audio.emplace(assets);
 }
@@ -415,9 +416,15 @@ std::optional<Frame> Platform::captureFrame(Engine& engine) {
 
 Platform::Ahead Platform::ahead() const {
   const State& s = *state_;
-  return {s.rehearsal->steps(),      s.rehearsal->pending(),   s.texts->made(),
-          s.painter->kept().found(), s.painter->kept().size(), s.images->decoded(),
-          s.painter->copiesScaled(), s.images->bytes()};
+  const FrameCache* cache = s.painter->frameCache();
+  return {s.rehearsal->steps(),
+          s.rehearsal->pending(),
+          s.texts->made(),
+          cache != nullptr ? cache->kept().found() : 0,
+          cache != nullptr ? cache->kept().size() : 0,
+          s.images->decoded(),
+          cache != nullptr ? cache->copiesScaled() : 0,
+          s.images->bytes()};
 }
 
 bool Platform::writeScreenshot(Engine& engine, const std::filesystem::path& png) {

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -49,7 +50,7 @@ struct Platform::State {
   FontLibrary fonts;
   std::optional<ImageCache> images;
   std::optional<TextRenderer> texts;
-  std::optional<Painter> painter;
+  std::unique_ptr<Painter> painter;
   std::optional<Rehearsal> rehearsal;
   std::optional<MixerAudio> audio;
   MouseInput mouse;

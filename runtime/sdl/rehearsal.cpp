@@ -62,12 +62,12 @@ Rehearsal::Step Rehearsal::stepPicture() {
     pictureComposed_.reset();
     return step();
   };
-  if (picture_ == nullptr || !painter_.composesStill()) return done();
-  Painter::looksAhead(*picture_, pictureNow_);
+  if (picture_ == nullptr || cache_ == nullptr) return done();
+  FrameCache::looksAhead(*picture_, pictureNow_);
   if (pictureLooks_.empty()) {
-    const std::size_t worth = painter_.worthKeepingAhead(pictureNow_);
+    const std::size_t worth = cache_->worthKeepingAhead(pictureNow_);
     const std::span<const Look> bottom{pictureNow_.data(), worth};
-    if (worth < 2 || painter_.keptAhead(bottom)) return done();
+    if (worth < 2 || cache_->keptAhead(bottom)) return done();
     pictureLooks_.assign(bottom.begin(), bottom.end());
     pictureDone_ = 0;
   }
@@ -77,11 +77,11 @@ Rehearsal::Step Rehearsal::stepPicture() {
     return done();
   }
   if (pictureDone_ < pictureLooks_.size()) {
-    if (!painter_.composeAhead(pictureComposed_, pictureNow_[pictureDone_++])) return done();
+    if (!cache_->composeAhead(pictureComposed_, pictureNow_[pictureDone_++])) return done();
     ++steps_;
     return Step::Worked;
   }
-  painter_.keepAhead(std::move(pictureComposed_), pictureLooks_);
+  cache_->keepAhead(std::move(pictureComposed_), pictureLooks_);
   return done();
 }
 
@@ -98,14 +98,14 @@ void Rehearsal::begin() {
   texts_.clear();
   // Only where still layers are composed at all: a GPU blends them every frame for next to
   // nothing.
-  if (screen_.still && painter_.composesStill()) {
-    Painter::looksAhead(*screen_.still, looks_);
-    composeStill_ = !painter_.keptAhead(looks_);
+  if (screen_.still && cache_ != nullptr) {
+    FrameCache::looksAhead(*screen_.still, looks_);
+    composeStill_ = !cache_->keptAhead(looks_);
     if (screen_.entered && !looks_.empty()) {
-      Painter::looksAhead(*screen_.entered, enteredLooks_);
+      FrameCache::looksAhead(*screen_.entered, enteredLooks_);
       if (!enteredLooks_.empty())
         enteredLooks_.insert(enteredLooks_.begin(), looks_.begin(), looks_.end());
-      if (painter_.enteredAhead(enteredLooks_)) enteredLooks_.clear();  // composed already
+      if (cache_->enteredAhead(enteredLooks_)) enteredLooks_.clear();  // composed already
     }
   }
   if (screen_.entered) collectTexts(*screen_.entered, texts_);
@@ -115,13 +115,13 @@ void Rehearsal::begin() {
 Rehearsal::Step Rehearsal::readBack() {
   // A band at a time: the whole window at once would take a step longer than most.
   constexpr int kRows = 480;
-  if (!screen_.fadesIn || looks_.empty() || painter_.readAheadFor(looks_)) {
+  if (!screen_.fadesIn || looks_.empty() || cache_->readAheadFor(looks_)) {
     stage_ = Stage::Texts;
     return step();
   }
-  readRow_ = painter_.readAhead(looks_, readRow_, kRows);
+  readRow_ = cache_->readAhead(looks_, readRow_, kRows);
   ++steps_;
-  if (readRow_ < 0 || painter_.readAheadFor(looks_)) stage_ = Stage::Texts;
+  if (readRow_ < 0 || cache_->readAheadFor(looks_)) stage_ = Stage::Texts;
   return Step::Worked;
 }
 
@@ -133,13 +133,13 @@ Rehearsal::Step Rehearsal::composeEntered() {
   };
   if (enteredLooks_.size() <= looks_.size()) return done();
   if (!entered_) {
-    if (!painter_.beginEnteredAhead(entered_, looks_)) return done();
+    if (!cache_->beginEnteredAhead(entered_, looks_)) return done();
     enteredDone_ = looks_.size();
   } else if (enteredDone_ < enteredLooks_.size()) {
-    if (!painter_.composeAhead(entered_, enteredLooks_[enteredDone_])) return done();
+    if (!cache_->composeAhead(entered_, enteredLooks_[enteredDone_])) return done();
     ++enteredDone_;
   } else {
-    painter_.keepEnteredAhead(std::move(entered_), enteredLooks_);
+    cache_->keepEnteredAhead(std::move(entered_), enteredLooks_);
     return done();
   }
   ++steps_;
@@ -170,7 +170,7 @@ Rehearsal::Step Rehearsal::step() {
       return build();
     case Stage::LoadStill:
       // A GPU composes nothing ahead: the pictures are what its first frames would wait on.
-      if (!painter_.composesStill()) return loadFrom(screen_.still, Stage::ReadBack);
+      if (cache_ == nullptr) return loadFrom(screen_.still, Stage::ReadBack);
       if (!composeStill_ || looks_.empty()) {
         stage_ = Stage::ReadBack;
         return step();
@@ -178,7 +178,7 @@ Rehearsal::Step Rehearsal::step() {
       return loadFrom(screen_.still, Stage::Compose);
     case Stage::Compose:
       if (composedCount_ < looks_.size()) {
-        if (!painter_.composeAhead(composed_, looks_[composedCount_])) {
+        if (!cache_->composeAhead(composed_, looks_[composedCount_])) {
           looks_.clear();  // composed by its first frames, then
           stage_ = Stage::Texts;
           return Step::Worked;
@@ -187,7 +187,7 @@ Rehearsal::Step Rehearsal::step() {
         ++steps_;
         return Step::Worked;
       }
-      painter_.keepAhead(std::move(composed_), looks_);
+      cache_->keepAhead(std::move(composed_), looks_);
       stage_ = Stage::ReadBack;
       return step();
     case Stage::ReadBack:

@@ -14,6 +14,7 @@
 
 #include "runtime/coming_screen.h"
 #include "runtime/engine.h"
+#include "runtime/sdl/frame_cache.h"
 #include "runtime/sdl/image_cache.h"
 #include "runtime/sdl/painter.h"
 
@@ -21,7 +22,8 @@ namespace rt::sdl {
 
 class Rehearsal {
  public:
-  Rehearsal(Painter& painter, ImageCache& images) : painter_(painter), images_(images) {}
+  Rehearsal(Painter& painter, ImageCache& images)
+      : painter_(painter), cache_(painter.frameCache()), images_(images) {}
 
   // Takes up the engine's coming screen when it has a new one (what was under way for the last
   // is dropped), and the picture it shows.
@@ -57,6 +59,7 @@ class Rehearsal {
   Step composeEntered();
 
   Painter& painter_;
+  FrameCache* cache_;  // null: a GPU composes nothing ahead
   ImageCache& images_;
   unsigned steps_ = 0;
 

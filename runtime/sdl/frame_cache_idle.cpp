@@ -1,11 +1,11 @@
 // The painter's part while the picture on show stands still: what the first frame of a change
-// would otherwise do in that frame, done once ahead (see Painter::stepAhead).
+// would otherwise do in that frame, done once ahead (see FrameCache::stepAhead).
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "runtime/sdl/frame_cache.h"
 #include "runtime/sdl/large_buffers.h"
-#include "runtime/sdl/painter.h"
 #include "runtime/sdl/shown_leaves.h"
 
 namespace rt::sdl {
@@ -23,7 +23,7 @@ void lookPressed(const Image& button, Image& grown, Look& look) {
 
 }  // namespace
 
-bool Painter::stepAhead(const Group& root, bool last) {
+bool FrameCache::stepAhead(const Group& root, bool last) {
   if (aheadDone_) return false;
   if (keepWindowAhead() || makePressedAhead(root) || drawPressAhead(root, last)) return true;
   aheadDone_ = !mirrored_ || pressTried_;
@@ -33,8 +33,8 @@ bool Painter::stepAhead(const Group& root, bool last) {
 // NOTE: a fade's first frame keeps the window's picture to darken it frame after frame; kept
 // here, ahead, that frame only copies in what it changed, and the buffer's pages are touched
 // before any frame needs them.
-bool Painter::keepWindowAhead() {
-  if (!composes_ || mirrored_ || !shows_) return false;
+bool FrameCache::keepWindowAhead() {
+  if (mirrored_ || !shows_) return false;
   SDL_Surface* window = windowSurface(shownWidth_, shownHeight_);
   if (window == nullptr || window != shownOn_ || window->pixels != shownPixels_) return false;
   if (SDL_MUSTLOCK(window) && SDL_LockSurface(window) != 0) return false;
@@ -55,7 +55,7 @@ bool Painter::keepWindowAhead() {
 
 // Picture-sized and kept for the run: taken in huge pages where the system has them, and first
 // touched here rather than by a frame.
-void Painter::sizeStillPixels(std::size_t bytes) {
+void FrameCache::sizeStillPixels(std::size_t bytes) {
   if (stillPixels_.capacity() < bytes) {
     stillPixels_ = {};
     stillPixels_.reserve(bytes);
@@ -66,9 +66,7 @@ void Painter::sizeStillPixels(std::size_t bytes) {
 
 // A button that grows when pressed is drawn at its pressed size by the very frame the press
 // shows: its picture at full size decoded, and scaled to that size, here instead.
-bool Painter::makePressedAhead(const Group& root) {
-  // A GPU scales as it draws; a copy made here would change how the press frame is drawn.
-  if (!composes_) return false;
+bool FrameCache::makePressedAhead(const Group& root) {
   bool worked = false;
   forEachShownLeaf(root, root.x, root.y, root.alpha, [&](const Node& node, float, float, float) {
     if (worked || node.kind() != Node::Kind::Image || node.pressedScale == 1 ||
@@ -105,7 +103,7 @@ bool Painter::makePressedAhead(const Group& root) {
 // date where the button was and is (fadesFromWindow); that is drawn here, ahead, by the same
 // functions into the window itself, read and put back from the pixels kept ahead: nothing of it
 // is presented. The frame then only copies it in, when what it shows is what was foreseen.
-bool Painter::drawPressAhead(const Group& root, bool last) {
+bool FrameCache::drawPressAhead(const Group& root, bool last) {
   if (pressTried_ || !mirrored_) return false;
   std::vector<Look> looks;
   looksAhead(root, looks);
@@ -151,7 +149,7 @@ bool Painter::drawPressAhead(const Group& root, bool last) {
 
 // Brings the window up to date as the press frame would, keeps what that drew and puts the
 // still picture back; false where nothing was drawn.
-bool Painter::drawPressedPart(const WindowFade& fade) {
+bool FrameCache::drawPressedPart(const WindowFade& fade) {
   SDL_Rect clip;
   const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
   SDL_RenderGetClipRect(renderer_, &clip);
@@ -172,7 +170,7 @@ bool Painter::drawPressedPart(const WindowFade& fade) {
 }
 
 // The pixels the press drew, kept for its frame, and the still ones put back in their place.
-void Painter::keepPressedPixels(const SDL_Surface& window) {
+void FrameCache::keepPressedPixels(const SDL_Surface& window) {
   const SDL_Rect part = broughtUp_;
   const auto row = static_cast<std::size_t>(part.w) * 4;
   const auto pitch = static_cast<std::size_t>(window.pitch);
@@ -188,7 +186,7 @@ void Painter::keepPressedPixels(const SDL_Surface& window) {
   pressed_.part = part;
 }
 
-bool Painter::takePressAhead(std::size_t count, const WindowFade& fade) {
+bool FrameCache::takePressAhead(std::size_t count, const WindowFade& fade) {
   const PressAhead& p = pressed_;
   // From another composition than foreseen (kept ones come and go) the same leaves still draw
   // the same pixels there, as every partial frame does.

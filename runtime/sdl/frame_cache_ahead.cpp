@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/sdl/frame_cache.h"
 #include "runtime/sdl/kept_textures.h"
-#include "runtime/sdl/painter.h"
 #include "runtime/sdl/shown_leaves.h"
 
 namespace rt::sdl {
@@ -18,16 +18,7 @@ int outputSize(SDL_Renderer* renderer, int& height) {
 
 }  // namespace
 
-bool Painter::loadOneAhead(const Group& group) {
-  unloaded_.clear();
-  collectUnloaded(group, group.alpha);
-  if (unloaded_.empty()) return false;
-  images_.loadAhead({unloaded_.data(), 1}, view_.highResolution());
-  unloaded_.clear();
-  return true;
-}
-
-void Painter::looksAhead(const Group& group, std::vector<Look>& looks) {
+void FrameCache::looksAhead(const Group& group, std::vector<Look>& looks) {
   looks.clear();
   if (!group.visible || group.alpha <= 0) return;
   forEachShownLeaf(group, group.x, group.y, group.alpha,
@@ -36,13 +27,13 @@ void Painter::looksAhead(const Group& group, std::vector<Look>& looks) {
                    });
 }
 
-bool Painter::keptAhead(std::span<const Look> looks) const {
+bool FrameCache::keptAhead(std::span<const Look> looks) const {
   int height = 0;
   const int width = outputSize(renderer_, height);
   return kept_.holds(looks, width, height);
 }
 
-bool Painter::composeAhead(Owned<SDL_Texture>& composed, const Look& look) {
+bool FrameCache::composeAhead(Owned<SDL_Texture>& composed, const Look& look) {
   int height = 0;
   const int width = outputSize(renderer_, height);
   SDL_Texture* target = SDL_GetRenderTarget(renderer_);
@@ -81,25 +72,25 @@ bool Painter::composeAhead(Owned<SDL_Texture>& composed, const Look& look) {
   return true;
 }
 
-void Painter::keepAhead(Owned<SDL_Texture> composed, std::span<const Look> looks) {
+void FrameCache::keepAhead(Owned<SDL_Texture> composed, std::span<const Look> looks) {
   int height = 0;
   const int width = outputSize(renderer_, height);
   kept_.adopt(std::move(composed), looks, width, height);
 }
 
-int Painter::readAhead(std::span<const Look> looks, int row, int rows) {
+int FrameCache::readAhead(std::span<const Look> looks, int row, int rows) {
   int height = 0;
   const int width = outputSize(renderer_, height);
   return kept_.readBack(renderer_, looks, width, height, row, rows);
 }
 
-bool Painter::readAheadFor(std::span<const Look> looks) const {
+bool FrameCache::readAheadFor(std::span<const Look> looks) const {
   int height = 0;
   const int width = outputSize(renderer_, height);
   return kept_.readBackAll(looks, width, height);
 }
 
-bool Painter::beginEnteredAhead(Owned<SDL_Texture>& composed, std::span<const Look> still) {
+bool FrameCache::beginEnteredAhead(Owned<SDL_Texture>& composed, std::span<const Look> still) {
   int height = 0;
   const int width = outputSize(renderer_, height);
   SDL_Texture* kept = kept_.holding(still, width, height);
@@ -118,24 +109,16 @@ bool Painter::beginEnteredAhead(Owned<SDL_Texture>& composed, std::span<const Lo
   return copied;
 }
 
-void Painter::keepEnteredAhead(Owned<SDL_Texture> composed, std::span<const Look> looks) {
+void FrameCache::keepEnteredAhead(Owned<SDL_Texture> composed, std::span<const Look> looks) {
   int height = 0;
   const int width = outputSize(renderer_, height);
   kept_.keepEntered(std::move(composed), looks, width, height);
 }
 
-bool Painter::enteredAhead(std::span<const Look> looks) {
+bool FrameCache::enteredAhead(std::span<const Look> looks) {
   int height = 0;
   const int width = outputSize(renderer_, height);
   return kept_.entered(looks, width, height, false) != nullptr;
-}
-
-void Painter::rasteriseAhead(const Text& text) {
-  texts_.render(text);
-  if (text.outline > 0) {
-    const auto scale = static_cast<float>(view_.scale);
-    texts_.render(text, std::max(1, static_cast<int>(std::lround(text.outline * scale))));
-  }
 }
 
 }  // namespace rt::sdl
