@@ -18,9 +18,11 @@ namespace rt::sdl {
 namespace {
 
 constexpr std::size_t kLarge = std::size_t{1} << 20;
-// Text rasters of a few hundred kilobytes come and go with every question: mapped on their own
-// as well, each freed one is given back instead of leaving a hole in the heap.
-constexpr int kMappedFrom = 256 << 10;
+// Text rasters of tens to hundreds of kilobytes come and go with every question: mapped on
+// their own as well, each freed one is given back instead of leaving a hole in the heap (from
+// 256 KB up only, twenty games left 3 MB of holes). Mesa's software GL takes blocks of just
+// over 64 KB every frame: those stay in the heap, which reuses them without a system call.
+constexpr int kMappedFrom = 72 << 10;
 
 #if defined(MADV_HUGEPAGE)
 // glibc maps a block this large on its own, so the advice covers that block alone.
