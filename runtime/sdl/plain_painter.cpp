@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/sdl/hidden_leaves.h"
 #include "runtime/sdl/shown_leaves.h"
 
 namespace rt::sdl {
@@ -10,11 +11,21 @@ namespace rt::sdl {
 void PlainPainter::paint(const Group& root) {
   SDL_Rect content;
   if (!beginFrame(root, content)) return;
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  // Nothing under a leaf that hides the whole content area is drawn, nor the clear there.
+  const std::optional<std::size_t> hiding =
+      topmostHidingAll({looks_.data(), leaves_}, view_, content,
+                       [this](const Look& look) { return pictureFacts(look); });
+  if (hiding) {
+    clearOutside(renderer_, content);
+  } else {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   SDL_RenderSetClipRect(renderer_, &content);
-  for (std::size_t i = 0; i < leaves_; ++i) paintLeaf(looks_[i]);
+  for (std::size_t i = hiding.value_or(0); i < leaves_; ++i) {
+    if (!drawsNothing(looks_[i])) paintLeaf(looks_[i]);
+  }
 }
 
 bool PlainPainter::beginFrame(const Group& root, SDL_Rect& content) {
@@ -142,6 +153,22 @@ SDL_FRect PlainPainter::imageRect(const Image& image, float ox, float oy) const 
           static_cast<float>(view_.toPixelY(oy + image.y - h / 2)), w * scale, h * scale};
 }
 
+const LoadedImage& PlainPainter::loadedFor(const Image& image) {
+  if (image.fit != ImageFit::Stretch && image.width * image.scaleX > 0 &&
+      image.height * image.scaleY > 0) {
+    const auto [boxW, boxH] = fittedBox(image);
+    return images_.getFitted(image.file, view_.highResolution(), image.fit, boxW, boxH);
+  }
+  const auto [pw, ph] = pixelSize(image);
+  return images_.get(image.file, view_.highResolution(), pw, ph);
+}
+
+PictureFacts PlainPainter::pictureFacts(const Look& look) {
+  const LoadedImage& loaded = loadedFor(static_cast<const Image&>(*look.node));
+  return {loaded.texture != nullptr && loaded.width > 0, loaded.opaque, loaded.fileWidth,
+          loaded.fileHeight};
+}
+
 void PlainPainter::paintImage(const Image& image, float ox, float oy, float alpha) {
   const float w = image.width * image.scaleX;
   const float h = image.height * image.scaleY;
@@ -149,10 +176,7 @@ void PlainPainter::paintImage(const Image& image, float ox, float oy, float alph
   const float shown = alpha * image.color.a;
   const bool fitted = image.fit != ImageFit::Stretch && w > 0 && h > 0;
   const auto [pw, ph] = fitted ? std::pair{0, 0} : pixelSize(image);
-  const auto [boxW, boxH] = fittedBox(image);
-  const LoadedImage& loaded =
-      fitted ? images_.getFitted(image.file, view_.highResolution(), image.fit, boxW, boxH)
-             : images_.get(image.file, view_.highResolution(), pw, ph);
+  const LoadedImage& loaded = loadedFor(image);
   if (loaded.texture == nullptr) {
     paintPlaceholder(dst, shown);
     return;

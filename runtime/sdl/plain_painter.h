@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/node.h"
+#include "runtime/sdl/hidden_leaves.h"
 #include "runtime/sdl/image_cache.h"
 #include "runtime/sdl/look.h"
 #include "runtime/sdl/painter.h"
@@ -76,6 +77,8 @@ class PlainPainter : public Painter {
   // The images this frame needs that were never loaded, so they decode side by side.
   void collectUnloaded(const Group& group, float alpha);
   void gather(const Group& group, float ox, float oy, float alpha);
+  const LoadedImage& loadedFor(const Image& image);  // as paintImage draws it
+  PictureFacts pictureFacts(const Look& look);
   void paintImage(const Image& image, float ox, float oy, float alpha);
   template <class Prepare>
   void paintFitted(ImageFit fit, const LoadedImage& loaded, const SDL_FRect& dst,
