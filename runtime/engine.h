@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/coming_image.h"
 #include "runtime/coming_screen.h"
 #include "runtime/keys.h"
 #include "runtime/node.h"
@@ -99,14 +98,6 @@ class Engine {
   bool dirty() const { return dirty_; }
   void clearDirty() { dirty_ = false; }
   void markDirty() { dirty_ = true; }  // the window needs drawing again (resize, expose)
-  // Images a screen still to come will show: a backend may decode them ahead while nothing
-  // moves, so that screen's first frames wait on none of them. A new list replaces the last.
-  void warmImages(std::vector<ComingImage> images) {
-    toWarm_ = {static_cast<int>(width_), static_cast<int>(height_), std::move(images)};
-    ++warmRequests_;
-  }
-  const ComingImages& imagesToWarm() const { return toWarm_; }
-  unsigned warmRequests() const { return warmRequests_; }  // changes with every new list
   // The screen most likely to come next, for a backend to make ready ahead the same way; a new
   // one replaces the last. It is built by `build` only when the backend gets to it, once the
   // picture stands still: building one measures its texts, which no frame should wait on.
@@ -149,8 +140,6 @@ class Engine {
   double lastSource_ = 0;   // the source clock at the last advance
   double pausedAt_ = 0;     // on the source clock
   double pausedTotal_ = 0;  // source time left out of the game clock
-  ComingImages toWarm_;
-  unsigned warmRequests_ = 0;
   std::shared_ptr<const ComingBuild> coming_;
 };
 

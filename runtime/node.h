@@ -89,9 +89,6 @@ class Image : public Node {
   explicit Image(std::string file) : Node(Kind::Image), file(std::move(file)) {}
   std::string file;  // plain file name in the assets folder
   ImageFit fit = ImageFit::Stretch;
-  // Decoded with the pictures on show even while hidden, so showing it later never waits on a
-  // decode (a browser's decode lets the page run mid-frame).
-  bool preload = false;
 };
 
 enum class TextAlign { Left, Center, Right };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "screens/coming_images.h"
 #include "screens/font_names.h"
 #include "screens/looks.h"
 #include "screens/names.h"
@@ -78,7 +77,6 @@ AnswerLooks addAnswer(const Game& game, rt::Group& view, const QuestionEntry& en
       view.addImage(slot == entry.correctAnswer ? "check.png" : "cross.png",
                     left + kMarkInset + kMarkSize / 2, y - kMarkRaise, kMarkSize, kMarkSize);
   mark.visible = false;
-  mark.preload = true;
   auto& label = view.addText(entry.answers[i], fonts::kMarkerFelt,
                              static_cast<float>(entry.answerFontSizes[i]), game.w / 2, y);
   label.color = styles::kAnswerLabel;
@@ -105,7 +103,6 @@ void QuestionScreen::create() {
 }
 
 void QuestionScreen::enter() {
-  game_.engine.warmImages(resultsImages(game_.w, game_.h));
   game_.engine.rehearse([&game = game_] { return comingResults(game); });
   if (entry_.discardResultsOnEntry) game_.engine.screens().remove(names::kResults);
   addPrompt(game_, view(), entry_);

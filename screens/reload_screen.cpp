@@ -5,7 +5,6 @@
 #include <string>
 
 #include "game/question_bank.h"
-#include "screens/coming_images.h"
 #include "screens/font_names.h"
 #include "screens/game_screen.h"
 #include "screens/looks.h"
@@ -48,7 +47,6 @@ class ReloadScreen final : public GameScreen {
     // The question it re-opens, made ready while the card stands.
     if (const std::optional<int> level = levelToReopen()) {
       const QuestionEntry& entry = game_.bank.entry(*level);
-      game_.engine.warmImages(questionImages(entry, game_.w, game_.h));
       game_.engine.rehearse([&game = game_, &entry] { return comingQuestion(game, entry); });
     }
     after(kDelayMs, [this] { reopenQuestion(); });

@@ -7,7 +7,6 @@
 #include "game/question_bank.h"
 #include "screens/button_words.h"
 #include "screens/cheers.h"
-#include "screens/coming_images.h"
 #include "screens/final_score.h"
 #include "screens/font_names.h"
 #include "screens/game_screen.h"
@@ -22,6 +21,7 @@ namespace kestrand {
 namespace {
 
 constexpr int kCheerChannel = 16;
+constexpr float kNextWidth = 420, kNextHeight = 130;
 constexpr float kPanelMargin = 30;
 
 bool showsAdvertAfter(int level) {
@@ -80,7 +80,6 @@ class ResultsScreen final : public GameScreen {
     if (showsAdvertAfter(level())) game_.ads.show();
     if (level() >= 1 && level() < QuestionBank::kSize) {
       const QuestionEntry& next = game_.bank.entry(level() + 1);
-      game_.engine.warmImages(questionImages(next, game_.w, game_.h));
       game_.engine.rehearse([&game = game_, &next] { return comingQuestion(game, next); });
     }
 

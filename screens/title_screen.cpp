@@ -5,7 +5,6 @@
 
 #include "game/question_bank.h"
 #include "screens/button_words.h"
-#include "screens/coming_images.h"
 #include "screens/game_screen.h"
 #include "screens/lifeline_table.h"
 #include "screens/looks.h"
@@ -47,7 +46,6 @@ class TitleScreen final : public GameScreen {
   }
 
   void enter() override {
-    game_.engine.warmImages(questionImages(game_.bank.entry(1), game_.w, game_.h));
     game_.engine.rehearse([&game = game_] { return comingQuestion(game, game.bank.entry(1)); });
     const float w = game_.w, h = game_.h;
 

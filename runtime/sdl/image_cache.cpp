@@ -156,35 +156,27 @@ void ImageCache::finishWarming() {
   if (warming_ && warming_->worker.joinable()) warming_->worker.join();
 }
 
-void ImageCache::warm(const ComingImages& coming, bool highRes) {
+void ImageCache::warm(std::span<const ImageRequest> requests, bool highRes) {
 #ifdef __EMSCRIPTEN__
-  (void)coming, (void)highRes;  // the browser decodes beside the page already, with no threads
+  (void)requests, (void)highRes;  // the browser decodes beside the page already, with no threads
 #else
   finishWarming();
   warming_ = std::make_unique<Warming>();
   warming_->highRes = highRes;
-  int outW = 0, outH = 0;
-  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  const bool sized = coming.contentWidth > 0 && coming.contentHeight > 0 && outW > 0 && outH > 0;
-  // As the painter draws: the same letterbox, the same arithmetic.
-  const double scale =
-      sized ? Viewport::fit(coming.contentWidth, coming.contentHeight, outW, outH).scale : 0;
-  for (const ComingImage& image : coming.images) {
-    if (has(image.file, highRes)) continue;
+  for (const ImageRequest& request : requests) {
+    if (has(request.name, highRes)) continue;
     Decoded job;
-    job.name = image.file;
-    job.file = assets_.resolve(image.file, highRes);
+    job.name = request.name;
+    job.file = assets_.resolve(request.name, highRes);
     if (job.file.empty()) continue;  // named as missing when it is drawn
-    if (sized && image.width > 0 && image.height > 0) {
-      job.fit = image.fit;
-      if (image.fit == ImageFit::Stretch) {
-        job.width = static_cast<int>(std::lround(std::abs(image.width) * scale));
-        job.height = static_cast<int>(std::lround(std::abs(image.height) * scale));
-      } else {
-        job.boxWidth = image.width * static_cast<float>(scale);
-        job.boxHeight = image.height * static_cast<float>(scale);
-        job.mostPixels = mostFittedPixels(renderer_);
-      }
+    job.fit = request.fit;
+    if (request.fit == ImageFit::Stretch) {
+      job.width = request.width;
+      job.height = request.height;
+    } else if (request.boxWidth > 0 && request.boxHeight > 0) {
+      job.boxWidth = request.boxWidth;
+      job.boxHeight = request.boxHeight;
+      job.mostPixels = mostFittedPixels(renderer_);
     }
     warming_->jobs.push_back(std::move(job));
   }

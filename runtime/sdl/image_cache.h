@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "runtime/asset_paths.h"
-#include "runtime/coming_image.h"
+#include "runtime/node.h"
 #include "runtime/sdl/sdl_handles.h"
 
 namespace rt::sdl {
@@ -78,7 +78,7 @@ class ImageCache {
   // ready: reduced to the size they are drawn at, fitted art scaled to its box as the renderer
   // would scale it. What an earlier call decoded and nothing drew is dropped: at most one
   // list's pictures wait in memory.
-  void warm(const ComingImages& coming, bool highRes);
+  void warm(std::span<const ImageRequest> requests, bool highRes);
   // Still decoding ahead: a load of one of those pictures now would wait for all of them.
   bool warming() const;
   std::uint64_t decoded() const { return decoded_; }  // files decoded on this thread, so far

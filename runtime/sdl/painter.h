@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <span>
 
 #include "runtime/node.h"
 #include "runtime/sdl/image_cache.h"
@@ -36,9 +37,11 @@ class Painter {
   // The same for an event of SDL's at `ticks`: whether the window needs drawing again.
   virtual bool windowChangedAt(Uint32 /*ticks*/) { return true; }
 
-  // For a screen still to come (rehearsal.h), one piece at a time: loads one picture `group`
-  // shows that is not loaded yet (false when there is none); rasterises a text (and its
-  // outline) as a frame draws it.
+  // For a screen still to come (rehearsal.h): decodes the pictures `groups` show, hidden ones
+  // too, on threads of their own where the platform has them, at the sizes a frame draws them;
+  // then, one piece at a time, loads one picture `group` shows that is not loaded yet (false
+  // when there is none) and rasterises a text (and its outline) as a frame draws it.
+  virtual void decodeAhead(std::span<const Group* const> groups) = 0;
   virtual bool loadOneAhead(const Group& group) = 0;
   virtual void rasteriseAhead(const Text& text) = 0;
 

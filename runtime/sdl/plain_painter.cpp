@@ -85,16 +85,14 @@ void PlainPainter::paintLeaf(const Look& look) {
   }
 }
 
-void PlainPainter::collectUnloaded(const Group& group, float alpha) {
+void PlainPainter::collectUnloaded(const Group& group, float alpha, bool hiddenToo) {
   for (const auto& child : group.children()) {
     const Node& node = *child;
     const float shown = alpha * node.alpha;
     if (node.discarded()) continue;
-    const bool preloaded =
-        node.kind() == Node::Kind::Image && static_cast<const Image&>(node).preload;
-    if ((!node.visible || shown <= 0) && !preloaded) continue;
+    if ((!node.visible || shown <= 0) && !hiddenToo) continue;
     if (node.kind() == Node::Kind::Group) {
-      collectUnloaded(static_cast<const Group&>(node), shown);
+      collectUnloaded(static_cast<const Group&>(node), shown, hiddenToo);
     } else if (node.kind() == Node::Kind::Image) {
       const auto& image = static_cast<const Image&>(node);
       const bool highRes = view_.highResolution();
@@ -356,9 +354,20 @@ void PlainPainter::paintPlaceholder(const SDL_FRect& rect, float alpha) {
   }
 }
 
+// A screen still to come: what it hides as well (an answer's mark), so showing it never waits
+// on a decode.
+void PlainPainter::decodeAhead(std::span<const Group* const> groups) {
+  unloaded_.clear();
+  for (const Group* group : groups) {
+    if (group != nullptr) collectUnloaded(*group, group->alpha, true);
+  }
+  images_.warm(unloaded_, view_.highResolution());
+  unloaded_.clear();
+}
+
 bool PlainPainter::loadOneAhead(const Group& group) {
   unloaded_.clear();
-  collectUnloaded(group, group.alpha);
+  collectUnloaded(group, group.alpha, true);
   if (unloaded_.empty()) return false;
   images_.loadAhead({unloaded_.data(), 1}, view_.highResolution());
   unloaded_.clear();

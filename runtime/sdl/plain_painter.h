@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,7 @@ class PlainPainter : public Painter {
     roundRects_.clear();
     rings_.clear();
   }
+  void decodeAhead(std::span<const Group* const> groups) override;
   bool loadOneAhead(const Group& group) override;
   void rasteriseAhead(const Text& text) override;
 
@@ -75,7 +77,8 @@ class PlainPainter : public Painter {
  private:
   // ox, oy: the origin of the node's parent in content units; alpha: the parent's effective alpha.
   // The images this frame needs that were never loaded, so they decode side by side.
-  void collectUnloaded(const Group& group, float alpha);
+  // `hiddenToo`: also what is hidden or transparent, for a screen still to come.
+  void collectUnloaded(const Group& group, float alpha, bool hiddenToo = false);
   void gather(const Group& group, float ox, float oy, float alpha);
   const LoadedImage& loadedFor(const Image& image);  // as paintImage draws it
   PictureFacts pictureFacts(const Look& look);

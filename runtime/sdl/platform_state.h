@@ -63,8 +63,7 @@ struct Platform::State {
   PauseReasons pauseReasons;
 
   // The desktop's: the work done while the picture stands still, and how SDL waits.
-  unsigned warmed = 0;     // the engine's last list of images to decode ahead, once taken up
-  double stillSince = -1;  // when the picture was last seen still with a list waiting; -1: not
+  double stillSince = -1;  // when the picture was last seen still with work waiting; -1: not
   bool sleepsUntilEvents = true;
   bool rehearseUntil(const Group& root, double until, bool endless);
   int wait(SDL_Event& event, double timeoutMs);

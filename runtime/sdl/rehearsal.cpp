@@ -51,6 +51,8 @@ void Rehearsal::restart() {
 Rehearsal::Step Rehearsal::build() {
   // Building is no piece of what is made ready (steps() does not count it).
   screen_ = (*build_)();
+  const Group* groups[] = {screen_.still.get(), screen_.entered.get()};
+  painter_.decodeAhead(groups);
   begin();
   return Step::Worked;
 }

@@ -34,7 +34,7 @@ std::vector<std::string> looksOf(const rt::Group& group, float ox = 0, float oy 
       << n.scaleY;
     if (n.kind() == rt::Node::Kind::Image) {
       const auto& image = static_cast<const rt::Image&>(n);
-      s << " " << image.file << " fit" << static_cast<int>(image.fit) << " pre" << image.preload;
+      s << " " << image.file << " fit" << static_cast<int>(image.fit);
     } else if (text) {
       const auto& t = static_cast<const rt::Text&>(n);
       s << " '" << t.text << "' " << t.font << " " << t.size << " wrap" << t.wrapWidth << " align"

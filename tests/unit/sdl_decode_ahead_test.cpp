@@ -38,9 +38,25 @@ void saveDetail(const fs::path& png, int width, int height) {
   });
 }
 
+// A picture of the screen to come, in the box it is drawn into (0 x 0: its own size).
+struct Ahead {
+  std::string file;
+  float width = 0, height = 0;
+  rt::ImageFit fit = rt::ImageFit::Stretch;
+};
+
+// The screen to come, showing `pictures`.
+rt::ComingScreen comingWith(const std::vector<Ahead>& pictures) {
+  auto still = std::make_shared<rt::Group>();
+  for (const Ahead& a : pictures) {
+    still->addImage(a.file, a.width / 2, a.height / 2, a.width, a.height).fit = a.fit;
+  }
+  return {std::move(still), nullptr, false};
+}
+
 struct Case {
   std::string name;
-  std::vector<rt::ComingImage> coming;  // as the screen to come announces them
+  std::vector<Ahead> coming;  // what the screen to come shows
   std::function<void(rt::Group&)> draw;
 };
 
@@ -60,7 +76,7 @@ class SdlDecodeAhead : public testing::TestWithParam<Case> {
     if (!platform) return {};
     Engine engine(200, 300);
     if (ahead) {
-      engine.warmImages(GetParam().coming);
+      engine.rehearse(comingWith(GetParam().coming));
       // Drawn (as a frame would leave it) and still for a moment: the decoding starts.
       // (Each wait wakes when it is time, or sooner for a window event: pumped a while.)
       for (const double start = platform->nowMs(); platform->nowMs() - start < 400;) {

@@ -189,19 +189,4 @@ TEST_F(SdlLooks, ABorderLiesInsideTheRectangleAndUnderNoFill) {
   EXPECT_EQ(card.bounds(), (rt::Rect{50, 50, 100, 100}));
 }
 
-// Seen by its diagnostic: a file that cannot be decoded is named once it is loaded.
-TEST_F(SdlLooks, AHiddenImageIsLoadedAheadOnlyWhenMarkedForIt) {
-  open(100, 100, 100, 100);
-  rt::Image& ahead = layer().addImage("no-such-mark.png", 50, 50, 20, 20);
-  ahead.visible = false;
-  ahead.preload = true;
-  layer().addImage("no-such-later.png", 50, 50, 20, 20).visible = false;
-  testing::internal::CaptureStderr();
-  const Frame frame = shot();
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("no-such-mark.png"), std::string::npos) << err;
-  EXPECT_EQ(err.find("no-such-later.png"), std::string::npos) << err;
-  EXPECT_TRUE(near(rgb(frame, 50, 50), {0, 0, 0})) << "loaded, not drawn";
-}
-
 }  // namespace

@@ -385,4 +385,26 @@ TEST_F(SdlRehearsal, KeepsFewCompositionsAndComposesAKeptOneOnce) {
   EXPECT_EQ(again.textsMade, before.textsMade);
 }
 
+// Seen by its diagnostic: a file that cannot be decoded is named once it is loaded. What the
+// screen to come hides (an answer's mark, shown by a press) is made ready with the rest; what
+// the screen on show hides waits until it shows.
+TEST_F(SdlRehearsal, AComingScreensHiddenPicturesAreLoadedAheadThoseOnShowAreNot) {
+  auto platform = testing_support::openScaled(assets());
+  ASSERT_TRUE(platform);
+  Engine engine(120, 160);
+  engine.overlays().addImage("no-such-later.png", 60, 80, 20, 20).visible = false;
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(platform->captureFrame(engine));
+  rt::ComingScreen screen = coming(3);
+  auto entered = std::make_shared<rt::Group>();
+  entered->addImage("no-such-mark.png", 60, 80, 20, 20).visible = false;
+  screen.entered = std::move(entered);
+  engine.rehearse(std::move(screen));
+  standStillUntilReady(*platform, engine, 400);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(platform->ahead().pending);
+  EXPECT_NE(err.find("no-such-mark.png"), std::string::npos) << err;
+  EXPECT_EQ(err.find("no-such-later.png"), std::string::npos) << err;
+}
+
 }  // namespace

@@ -132,10 +132,9 @@ bool Platform::pumpEvents(Engine& engine, double timeoutMs) {
   // this screen's own start.
   State& s = *state_;
   const double start = nowMs();
-  const bool warm = engine.warmRequests() != s.warmed;
   s.rehearsal->follow(engine);
   const bool pending = s.rehearsal->pending() || s.painter->aheadPending();
-  const bool nothingToDo = !warm && s.audio->opened() && !pending;
+  const bool nothingToDo = s.audio->opened() && !pending;
   if (nothingToDo || engine.animating() || !engine.settled() || engine.dirty()) {
     s.stillSince = -1;
   } else if (s.stillSince < 0) {
@@ -145,10 +144,6 @@ bool Platform::pumpEvents(Engine& engine, double timeoutMs) {
     const double left = s.stillSince + kWarmAfterMs - start;
     if (left <= 1) {  // a wait may end a millisecond early
       s.audio->open();
-      if (warm) {
-        s.warmed = engine.warmRequests();
-        s.images->warm(engine.imagesToWarm(), s.view.highResolution());
-      }
       const bool waiting =
           pending && s.rehearseUntil(engine.root(), start + timeoutMs, timeoutMs < 0);
       if (timeoutMs >= 0) timeoutMs = std::max(0.0, start + timeoutMs - nowMs());
