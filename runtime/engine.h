@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/coming_screen.h"
 #include "runtime/keys.h"
 #include "runtime/node.h"
 #include "runtime/scheduler.h"
@@ -33,6 +32,7 @@ class Engine {
   Group& overlays() { return overlays_; }
   Scheduler& scheduler() { return scheduler_; }
   ScreenManager& screens() { return screens_; }
+  const ScreenManager& screens() const { return screens_; }
 
   // Keys go to the handler their binder set (none: ignored), outside any handler, so that what
   // it presses settles as a touch would. Ignored while paused, during a change and while a touch
@@ -98,18 +98,6 @@ class Engine {
   bool dirty() const { return dirty_; }
   void clearDirty() { dirty_ = false; }
   void markDirty() { dirty_ = true; }  // the window needs drawing again (resize, expose)
-  // The screen most likely to come next, for a backend to make ready ahead the same way; a new
-  // one replaces the last. It is built by `build` only when the backend gets to it, once the
-  // picture stands still: building one measures its texts, which no frame should wait on.
-  using ComingBuild = std::function<ComingScreen()>;
-  void rehearse(ComingBuild build) {
-    coming_ = build ? std::make_shared<const ComingBuild>(std::move(build)) : nullptr;
-  }
-  void rehearse(ComingScreen screen) {
-    rehearse([screen = std::move(screen)] { return screen; });
-  }
-  // The last one asked for, the same object until the next (null: none).
-  const std::shared_ptr<const ComingBuild>& comingBuild() const { return coming_; }
   // The real-time loop's clock: a touch first brings timers and moves up to it, so what its
   // handler starts counts from when the touch arrived, not from the last frame. Empty: unused.
   void setClock(std::function<double()> now) { clock_ = std::move(now); }
@@ -140,7 +128,6 @@ class Engine {
   double lastSource_ = 0;   // the source clock at the last advance
   double pausedAt_ = 0;     // on the source clock
   double pausedTotal_ = 0;  // source time left out of the game clock
-  std::shared_ptr<const ComingBuild> coming_;
 };
 
 }  // namespace rt

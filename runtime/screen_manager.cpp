@@ -12,13 +12,24 @@ ScreenManager::ScreenManager(Group& screenLayer, RoundRect& fadeCurtain, Schedul
 
 ScreenManager::~ScreenManager() = default;
 
-void ScreenManager::add(std::string name, Factory factory, Availability availability) {
+void ScreenManager::add(std::string name, Factory factory, Availability availability,
+                        Preview preview) {
   if (availability) {
     availability_[name] = std::move(availability);
   } else {
     availability_.erase(name);
   }
+  if (preview) {
+    previews_[name] = std::move(preview);
+  } else {
+    previews_.erase(name);
+  }
   factories_[std::move(name)] = std::move(factory);
+}
+
+void ScreenManager::likelyNext(const std::string& name) {
+  const auto it = previews_.find(name);
+  coming_ = it == previews_.end() ? nullptr : std::make_shared<const Preview>(it->second);
 }
 
 std::string ScreenManager::unavailable(const std::string& name) const {

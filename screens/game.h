@@ -59,7 +59,7 @@ struct Game : Services {
         w(engine.width()),
         h(engine.height()) {}
   // The coming screen the engine holds is built from this game: it goes with it.
-  ~Game() { engine.rehearse(rt::Engine::ComingBuild{}); }
+  ~Game() { engine.screens().likelyNext({}); }  // its previews hold this game
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 

@@ -7,7 +7,6 @@
 #include "screens/looks.h"
 #include "screens/names.h"
 #include "screens/question_layout.h"
-#include "screens/results_screen.h"
 #include "screens/styles.h"
 
 namespace kestrand {
@@ -103,7 +102,7 @@ void QuestionScreen::create() {
 }
 
 void QuestionScreen::enter() {
-  game_.engine.rehearse([&game = game_] { return comingResults(game); });
+  game_.engine.screens().likelyNext(names::kResults);
   if (entry_.discardResultsOnEntry) game_.engine.screens().remove(names::kResults);
   addPrompt(game_, view(), entry_);
   showAnswers();

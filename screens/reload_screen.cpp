@@ -9,7 +9,6 @@
 #include "screens/game_screen.h"
 #include "screens/looks.h"
 #include "screens/names.h"
-#include "screens/question_screen.h"
 #include "screens/styles.h"
 
 namespace kestrand {
@@ -46,8 +45,7 @@ class ReloadScreen final : public GameScreen {
   void enter() override {
     // The question it re-opens, made ready while the card stands.
     if (const std::optional<int> level = levelToReopen()) {
-      const QuestionEntry& entry = game_.bank.entry(*level);
-      game_.engine.rehearse([&game = game_, &entry] { return comingQuestion(game, entry); });
+      game_.engine.screens().likelyNext(names::question(*level));
     }
     after(kDelayMs, [this] { reopenQuestion(); });
   }

@@ -13,7 +13,6 @@
 #include "screens/looks.h"
 #include "screens/names.h"
 #include "screens/panel.h"
-#include "screens/question_screen.h"
 #include "screens/styles.h"
 
 namespace kestrand {
@@ -79,8 +78,7 @@ class ResultsScreen final : public GameScreen {
     for (int n = 1; n <= QuestionBank::kSize; ++n) screens.remove(names::question(n));
     if (showsAdvertAfter(level())) game_.ads.show();
     if (level() >= 1 && level() < QuestionBank::kSize) {
-      const QuestionEntry& next = game_.bank.entry(level() + 1);
-      game_.engine.rehearse([&game = game_, &next] { return comingQuestion(game, next); });
+      screens.likelyNext(names::question(level() + 1));
     }
 
     // NOTE: the screen stays loaded across visits, so everything a visit shows or starts hangs

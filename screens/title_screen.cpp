@@ -10,7 +10,6 @@
 #include "screens/looks.h"
 #include "screens/mute_mark.h"
 #include "screens/names.h"
-#include "screens/question_screen.h"
 
 namespace kestrand {
 
@@ -46,7 +45,7 @@ class TitleScreen final : public GameScreen {
   }
 
   void enter() override {
-    game_.engine.rehearse([&game = game_] { return comingQuestion(game, game.bank.entry(1)); });
+    game_.engine.screens().likelyNext(names::question(1));
     const float w = game_.w, h = game_.h;
 
     auto& start = view().addImage("start.png", w / 2, h - 330, 400, 100);

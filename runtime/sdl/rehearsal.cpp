@@ -29,8 +29,9 @@ std::size_t countImages(const Group& group) {
 void Rehearsal::follow(const Engine& engine) {
   picture_ = &engine.root();
   // The build held here cannot be freed, so another one is another screen (of any engine).
-  if (engine.comingBuild() == build_) return;
-  build_ = engine.comingBuild();
+  const auto& coming = engine.screens().comingPreview();
+  if (coming == build_) return;
+  build_ = coming;
   screen_ = {};
   begin();
   stage_ = build_ ? Stage::Build : Stage::Done;

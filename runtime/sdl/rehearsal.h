@@ -64,7 +64,7 @@ class Rehearsal {
   unsigned steps_ = 0;
 
   // The coming screen, built when its turn comes.
-  std::shared_ptr<const Engine::ComingBuild> build_;
+  std::shared_ptr<const ScreenManager::Preview> build_;
   ComingScreen screen_;  // its nodes live as long as they are worked on
   Stage stage_ = Stage::Done;
   std::vector<Look> looks_;    // of its still layers

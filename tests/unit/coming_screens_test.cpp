@@ -58,7 +58,7 @@ class ComingScreensTest : public QuizFixture {
  protected:
   // The coming screen the engine holds, built now as a backend would build it.
   rt::ComingScreen built() const {
-    const auto& build = engine.comingBuild();
+    const auto& build = engine.screens().comingPreview();
     return build ? (*build)() : rt::ComingScreen{};
   }
   // The current screen's leaves.
@@ -146,9 +146,9 @@ TEST_F(ComingScreensTest, BuildingAComingScreenChangesNothing) {
 // The engine outlives the game: the coming screen it holds, built from the game, goes with it.
 TEST_F(ComingScreensTest, TheComingScreenGoesWithTheGame) {
   launch();
-  ASSERT_NE(engine.comingBuild(), nullptr);
+  ASSERT_NE(engine.screens().comingPreview(), nullptr);
   session.reset();
-  EXPECT_EQ(engine.comingBuild(), nullptr);
+  EXPECT_EQ(engine.screens().comingPreview(), nullptr);
   EXPECT_FALSE(built().still);
 }
 

@@ -11,6 +11,7 @@
 
 #include "runtime/engine.h"
 #include "runtime/sdl/platform.h"
+#include "tests/support/coming.h"
 #include "tests/support/sdl_canvas.h"
 
 namespace {
@@ -76,7 +77,7 @@ class SdlDecodeAhead : public testing::TestWithParam<Case> {
     if (!platform) return {};
     Engine engine(200, 300);
     if (ahead) {
-      engine.rehearse(comingWith(GetParam().coming));
+      testing_support::expectNext(engine, comingWith(GetParam().coming));
       // Drawn (as a frame would leave it) and still for a moment: the decoding starts.
       // (Each wait wakes when it is time, or sooner for a window event: pumped a while.)
       for (const double start = platform->nowMs(); platform->nowMs() - start < 400;) {

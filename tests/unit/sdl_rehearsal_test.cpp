@@ -13,6 +13,7 @@
 #include "runtime/coming_screen.h"
 #include "runtime/engine.h"
 #include "runtime/sdl/platform.h"
+#include "tests/support/coming.h"
 #include "tests/support/frames.h"
 #include "tests/support/sdl_canvas.h"
 
@@ -153,7 +154,7 @@ TEST_F(SdlRehearsal, FirstFramesCopyWhatWasMadeAheadAndLookAsDrawnAnew) {
       Engine engine(120, 160);
       auto& current = engine.overlays().addRoundRect(60, 80, 120, 160, 0, {0.3f, 0.2f, 0.1f, 1});
       ASSERT_TRUE(platform->captureFrame(engine));
-      engine.rehearse(coming(3));
+      testing_support::expectNext(engine, coming(3));
       standStillUntilReady(*platform, engine, 400);
       const Platform::Ahead ready = platform->ahead();
       EXPECT_FALSE(ready.pending);
@@ -194,7 +195,7 @@ TEST_F(SdlRehearsal, APictureBeginningWithTheEnteredOneStartsFromIt) {
     auto& current = engine.overlays().addRoundRect(60, 80, 120, 160, 0, {0.3f, 0.2f, 0.1f, 1});
     EXPECT_TRUE(platform->captureFrame(engine));
     if (rehearse) {
-      engine.rehearse(coming(3, false));
+      testing_support::expectNext(engine, coming(3, false));
       standStill(*platform, engine, 400);
     }
     current.discard();
@@ -259,7 +260,7 @@ TEST_F(SdlRehearsal, AComingScreenIsBuiltOnlyOnceThePictureStandsStill) {
   Engine engine(120, 160);
   engine.overlays().addRoundRect(60, 80, 120, 160, 0, {0.3f, 0.2f, 0.1f, 1});
   int built = 0;
-  engine.rehearse([&built] {
+  testing_support::expectNext(engine, [&built] {
     ++built;
     return coming(3);
   });
@@ -290,7 +291,7 @@ TEST_F(SdlRehearsal, WaitsWhileInputArrivesOrThePictureChanges) {
     Engine engine(120, 160);
     engine.overlays().addRoundRect(60, 80, 120, 160, 0, {0.3f, 0.2f, 0.1f, 1});
     ASSERT_TRUE(platform->captureFrame(engine));
-    engine.rehearse(coming(4));
+    testing_support::expectNext(engine, coming(4));
     standStill(*platform, engine, 400, [&] { busy.each(*platform, engine); });
     EXPECT_EQ(platform->ahead().steps, 0u);
     EXPECT_TRUE(platform->ahead().pending);
@@ -319,9 +320,9 @@ TEST_F(SdlRehearsal, TheCompositionUnderAnEnteredPictureInUseStaysKept) {
   rt::Group* view = &engine.overlays().addGroup();
   view->addRoundRect(60, 80, 120, 160, 0, {0.3f, 0.2f, 0.1f, 1});
   ASSERT_TRUE(platform->captureFrame(engine));
-  engine.rehearse(comingCard(0.2f));
+  testing_support::expectNext(engine, comingCard(0.2f));
   standStill(*platform, engine, 300);
-  engine.rehearse(coming(3, false));
+  testing_support::expectNext(engine, coming(3, false));
   standStill(*platform, engine, 300);
   ASSERT_EQ(platform->ahead().kept, 2u);
 
@@ -342,7 +343,7 @@ TEST_F(SdlRehearsal, TheCompositionUnderAnEnteredPictureInUseStaysKept) {
   const std::uint64_t before = platform->ahead().keptFound;
   ASSERT_TRUE(show(entered));
   EXPECT_GT(platform->ahead().keptFound, before) << "the entered picture";
-  engine.rehearse(comingCard(0.7f));
+  testing_support::expectNext(engine, comingCard(0.7f));
   standStill(*platform, engine, 300);
 
   const std::uint64_t found = platform->ahead().keptFound;
@@ -371,13 +372,13 @@ TEST_F(SdlRehearsal, KeepsFewCompositionsAndComposesAKeptOneOnce) {
   engine.overlays().addRoundRect(60, 80, 120, 160, 0, {0.3f, 0.2f, 0.1f, 1});
   ASSERT_TRUE(platform->captureFrame(engine));
   for (int number = 1; number <= 4; ++number) {
-    engine.rehearse(coming(number));
+    testing_support::expectNext(engine, coming(number));
     standStill(*platform, engine, 300);
     ASSERT_FALSE(platform->ahead().pending) << number;
     EXPECT_LE(platform->ahead().kept, 2u) << number;
   }
   const Platform::Ahead before = platform->ahead();
-  engine.rehearse(coming(4));
+  testing_support::expectNext(engine, coming(4));
   standStill(*platform, engine, 300);
   const Platform::Ahead again = platform->ahead();
   EXPECT_FALSE(again.pending);
@@ -399,7 +400,7 @@ TEST_F(SdlRehearsal, AComingScreensHiddenPicturesAreLoadedAheadThoseOnShowAreNot
   auto entered = std::make_shared<rt::Group>();
   entered->addImage("no-such-mark.png", 60, 80, 20, 20).visible = false;
   screen.entered = std::move(entered);
-  engine.rehearse(std::move(screen));
+  testing_support::expectNext(engine, std::move(screen));
   standStillUntilReady(*platform, engine, 400);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_FALSE(platform->ahead().pending);

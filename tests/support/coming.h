@@ -1,0 +1,26 @@
+// For the SDL backend's tests: a screen still to come handed to the engine as the game's screens
+// hand theirs, a registered screen's preview named as the one likely next.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "runtime/engine.h"
+
+namespace testing_support {
+
+// Each call another screen, as each of the game's calls is another visit.
+inline void expectNext(rt::Engine& engine, rt::ScreenManager::Preview preview) {
+  static int screens = 0;
+  const std::string name = "coming" + std::to_string(++screens);
+  engine.screens().add(
+      name, [] { return std::make_unique<rt::Screen>(); }, {}, std::move(preview));
+  engine.screens().likelyNext(name);
+}
+
+inline void expectNext(rt::Engine& engine, rt::ComingScreen screen) {
+  expectNext(engine, [screen = std::move(screen)] { return screen; });
+}
+
+}  // namespace testing_support
