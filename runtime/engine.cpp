@@ -185,6 +185,10 @@ void Engine::deliver(TouchPhase phase, float x, float y) {
     return;
   }
   if (!node->onTouch) return;
+  if (phase == TouchPhase::Began) {
+    node->scaleX *= node->pressedScale;
+    node->scaleY *= node->pressedScale;
+  }
   TouchHandler handler = node->onTouch;  // the handler may replace or discard its own object
   handler(TouchEvent{phase, x, y, *node});
 }

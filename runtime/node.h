@@ -31,8 +31,9 @@ class Node : public std::enable_shared_from_this<Node> {
   float x = 0, y = 0;
   float width = 0, height = 0;
   float scaleX = 1, scaleY = 1;
-  // How much larger a press draws it (a button that grows when touched; 1: a press leaves its
-  // size), so that a backend can make its pressed look ready ahead.
+  // How much larger each touch-down it takes makes it, before its handler runs (a button that
+  // grows when pressed and stays grown; 1: a press leaves its size). A backend may draw the
+  // pressed look ahead from it.
   float pressedScale = 1;
   float alpha = 1;
   bool visible = true;

@@ -108,10 +108,10 @@ class ResultsScreen final : public GameScreen {
     next.pressedScale = kPressGrowth;
     next.enabled = false;
     rt::Ref<rt::Image> nextRef(next);
-    visit.tap(next, {.press = grow, .release = [this, nextRef] {
-                       nextRef->enabled = false;
-                       goOn();
-                     }});
+    visit.tap(next, {.release = [this, nextRef] {
+                nextRef->enabled = false;
+                goOn();
+              }});
     // The word on Next (other languages) slides with it and, when its slide is cut short,
     // stops where the button does.
     rt::Ref<rt::Text> word;

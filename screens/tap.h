@@ -20,13 +20,9 @@ struct Tap {
 // Makes `control` pressable with `tap`. Its owner, a group that `control` lies in, owns the
 // handler: it can run only while that group stands.
 void setTap(Game& game, const rt::Group& owner, rt::Node& control, Tap tap);
-// The pressed look of Start and Next. NOTE: it grows by a fifth on every touch-down and never
-// shrinks back, so a button touched twice stays bigger still.
+// The pressed look of Start and Next, their pressedScale. NOTE: they grow by a fifth on every
+// touch-down and never shrink back, so a button touched twice stays bigger still.
 inline constexpr float kPressGrowth = 1.2f;
-inline void grow(rt::Node& button) {
-  button.scaleX *= kPressGrowth;
-  button.scaleY *= kPressGrowth;
-}
 
 // Runs `action` in `ms` unless `owner` has been discarded by then.
 void runAfter(Game& game, rt::Node& owner, double ms, std::function<void()> action);

@@ -53,8 +53,7 @@ class TitleScreen final : public GameScreen {
     start.spokenName = game_.tr(kStartWord.word);
     start.focusRank = kStartFirst;
     start.pressedScale = kPressGrowth;
-    tap(start, {.press = grow,
-                .release = [this] { game_.engine.screens().goTo(names::question(1), {200}); }});
+    tap(start, {.release = [this] { game_.engine.screens().goTo(names::question(1), {200}); }});
     wordOnButton(game_, view(), start, kStartWord);
 
     auto& review = view().addImage("review-button.png", w / 2, h - 200, 350, 70);

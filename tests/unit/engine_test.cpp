@@ -295,6 +295,27 @@ TEST_F(EngineTest, FocusKeepsTheTouchUntilItEndsAndFocusLossCancelsIt) {
   EXPECT_EQ(got, (std::vector<std::string>{"began", "moved", "ended", "began", "cancelled"}));
 }
 
+// A button that grows when pressed grows by its pressed scale on every touch-down it takes,
+// before its handler sees it, and stays grown; a disabled one takes none.
+TEST_F(EngineTest, APressGrowsAButtonByItsPressedScaleEveryTimeAndItStaysGrown) {
+  addScreens({"a"});
+  go("a");
+  auto& button = screen("a")->view().addImage("b.png", 100, 100, 100, 50);
+  button.pressedScale = 1.5f;
+  std::vector<float> seen;
+  button.onTouch = [&](const rt::TouchEvent& e) { seen.push_back(e.target.scaleX); };
+  engine.touch(TouchPhase::Began, 100, 100);
+  engine.touch(TouchPhase::Ended, 100, 100);
+  EXPECT_EQ(seen, (std::vector<float>{1.5f, 1.5f}));
+  engine.touch(TouchPhase::Began, 100, 100);
+  EXPECT_FLOAT_EQ(button.scaleX, 2.25f);
+  EXPECT_FLOAT_EQ(button.scaleY, 2.25f);
+  engine.touch(TouchPhase::Ended, 100, 100);
+  button.enabled = false;
+  engine.touch(TouchPhase::Began, 100, 100);
+  EXPECT_FLOAT_EQ(button.scaleX, 2.25f);
+}
+
 TEST_F(EngineTest, TouchEndsSilentlyWhenItsScreenChanged) {
   addScreens({"a", "b"});
   go("a");
