@@ -1,6 +1,7 @@
 // A named screen. Constructing it is its load step; the manager then calls the steps below.
 #pragma once
 
+#include "runtime/coming_screen.h"
 #include "runtime/node.h"
 
 namespace rt {
@@ -17,6 +18,9 @@ class Screen {
   virtual void enter() {}      // every visit, once shown and faded in
   virtual void exit() {}       // when another screen is entered
   virtual void removed() {}    // just before the manager discards it
+  // What its first frames would show were it entered now, built off-stage on a screen just
+  // made by its factory and never created: nothing made, nothing changed. Empty: not known.
+  virtual ComingScreen preview() const { return {}; }
 
   // Everything the screen shows; discarded with the screen.
   Group& view() const { return *view_; }

@@ -12,24 +12,25 @@ ScreenManager::ScreenManager(Group& screenLayer, RoundRect& fadeCurtain, Schedul
 
 ScreenManager::~ScreenManager() = default;
 
-void ScreenManager::add(std::string name, Factory factory, Availability availability,
-                        Preview preview) {
+void ScreenManager::add(std::string name, Factory factory, Availability availability) {
   if (availability) {
     availability_[name] = std::move(availability);
   } else {
     availability_.erase(name);
   }
-  if (preview) {
-    previews_[name] = std::move(preview);
-  } else {
-    previews_.erase(name);
-  }
   factories_[std::move(name)] = std::move(factory);
 }
 
 void ScreenManager::likelyNext(const std::string& name) {
-  const auto it = previews_.find(name);
-  coming_ = it == previews_.end() ? nullptr : std::make_shared<const Preview>(it->second);
+  const auto it = factories_.find(name);
+  if (it == factories_.end()) {
+    coming_ = nullptr;
+    return;
+  }
+  coming_ = std::make_shared<const Preview>([factory = it->second] {
+    const std::unique_ptr<Screen> offStage = factory();
+    return offStage ? offStage->preview() : ComingScreen{};
+  });
 }
 
 std::string ScreenManager::unavailable(const std::string& name) const {

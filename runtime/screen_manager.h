@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "runtime/coming_screen.h"
 #include "runtime/screen.h"
 
 namespace rt {
@@ -32,13 +31,13 @@ class ScreenManager {
   // changes never need it; a driver from outside (automation) asks before a change.
   using Availability = std::function<std::string()>;
 
-  // What a screen's first frames will show, built off-stage: no screen made, nothing changed.
+  // What a screen's first frames will show, built off-stage (Screen::preview).
   using Preview = std::function<ComingScreen()>;
 
   ScreenManager(Group& screenLayer, RoundRect& fadeCurtain, Scheduler& scheduler);
   ~ScreenManager();
 
-  void add(std::string name, Factory factory, Availability availability = {}, Preview preview = {});
+  void add(std::string name, Factory factory, Availability availability = {});
   bool has(const std::string& name) const { return factories_.count(name) != 0; }
   // Empty when `name` is registered and can be entered now.
   std::string unavailable(const std::string& name) const;
@@ -56,9 +55,9 @@ class ScreenManager {
   // Bumped each time another screen becomes current; touches begun before it end silently.
   unsigned generation() const { return generation_; }
 
-  // `name` most likely comes next: a backend may build its preview once the picture stands
-  // still (building one measures texts, which no frame should wait on) and make ready what it
-  // shows. Empty, or a screen with no preview: none.
+  // `name` most likely comes next: a backend may build its preview, from a screen its factory
+  // makes off-stage, once the picture stands still (building one measures texts, which no
+  // frame should wait on) and make ready what it shows. Empty or unknown: none.
   void likelyNext(const std::string& name);
   // The preview asked for last, the same object until the next likelyNext (null: none).
   const std::shared_ptr<const Preview>& comingPreview() const { return coming_; }
@@ -89,7 +88,6 @@ class ScreenManager {
   Scheduler& scheduler_;
   std::map<std::string, Factory> factories_;
   std::map<std::string, Availability> availability_;
-  std::map<std::string, Preview> previews_;
   std::shared_ptr<const Preview> coming_;
   std::map<std::string, std::unique_ptr<Screen>> loaded_;
   std::vector<std::unique_ptr<Screen>> graveyard_;

@@ -90,11 +90,10 @@ AnswerLooks addAnswer(const Game& game, rt::Group& view, const QuestionEntry& en
 }  // namespace
 
 QuestionScreen::QuestionScreen(Game& game, RewardPrompt& prompt, const QuestionEntry& entry)
-    : GameScreen(game), prompt_(prompt), entry_(entry), lifelines_(game, *this) {
-  game_.state.level = entry_.number;
-}
+    : GameScreen(game), prompt_(prompt), entry_(entry), lifelines_(game, *this) {}
 
 void QuestionScreen::create() {
+  game_.state.level = entry_.number;
   rt::ScreenManager& screens = game_.engine.screens();
   screens.remove(names::kReload);
   screens.remove(names::kTitle);
@@ -195,13 +194,13 @@ void QuestionScreen::setAnswersEnabled(bool enabled) {
   }
 }
 
-rt::ComingScreen comingQuestion(const Game& game, const QuestionEntry& entry) {
+rt::ComingScreen QuestionScreen::preview() const {
   auto still = std::make_shared<rt::Group>();
-  addBackdrop(game, *still, entry);
+  addBackdrop(game_, *still, entry_);
   auto entered = std::make_shared<rt::Group>();
-  addPrompt(game, *entered, entry);
-  for (int slot = 1; slot <= 4; ++slot) addAnswer(game, *entered, entry, slot);
-  Lifelines::addLooks(game, *entered);
+  addPrompt(game_, *entered, entry_);
+  for (int slot = 1; slot <= 4; ++slot) addAnswer(game_, *entered, entry_, slot);
+  Lifelines::addLooks(game_, *entered);
   return {std::move(still), std::move(entered), true};
 }
 

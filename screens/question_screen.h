@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "game/question_bank.h"
-#include "runtime/coming_screen.h"
 #include "screens/game.h"
 #include "screens/game_screen.h"
 #include "screens/lifelines.h"
@@ -16,10 +15,13 @@ namespace kestrand {
 
 class QuestionScreen final : public GameScreen {
  public:
-  QuestionScreen(Game& game, RewardPrompt& prompt, const QuestionEntry& entry);  // the load step
+  // Made by its factory, off-stage too (preview): nothing changes until create().
+  QuestionScreen(Game& game, RewardPrompt& prompt, const QuestionEntry& entry);
 
   void create() override;
   void enter() override;
+  // Its backdrop, and what its entry adds: the prompt, the answers and the lifelines.
+  rt::ComingScreen preview() const override;
 
   // Shows the wrong-answer overlay; the question no longer counts.
   void coverAsLost();
@@ -50,9 +52,6 @@ class QuestionScreen final : public GameScreen {
   rt::Ref<rt::Text> lostText_;
   Lifelines lifelines_;
 };
-
-// Question `entry` as its first frames will show it, for the engine to make ready ahead.
-rt::ComingScreen comingQuestion(const Game& game, const QuestionEntry& entry);
 
 std::unique_ptr<rt::Screen> makeQuestionScreen(Game& game, RewardPrompt& prompt, int number);
 

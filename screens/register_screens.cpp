@@ -15,10 +15,8 @@ void registerScreens(Game& game, RewardPrompt& prompt) {
   rt::ScreenManager& screens = game.engine.screens();
   screens.add(names::kTitle, [&game] { return makeTitleScreen(game); });
   for (int number = 1; number <= QuestionBank::kSize; ++number) {
-    screens.add(
-        names::question(number),
-        [&game, &prompt, number] { return makeQuestionScreen(game, prompt, number); }, {},
-        [&game, number] { return comingQuestion(game, game.bank.entry(number)); });
+    screens.add(names::question(number),
+                [&game, &prompt, number] { return makeQuestionScreen(game, prompt, number); });
   }
   // The results and reload screens carry on from the question last loaded; before there is one
   // they would wait for ever, so an outside driver is told so instead.
@@ -26,8 +24,7 @@ void registerScreens(Game& game, RewardPrompt& prompt) {
     return game.state.level ? std::string() : std::string("no question has been loaded yet");
   };
   screens.add(
-      names::kResults, [&game] { return makeResultsScreen(game); }, afterAQuestion,
-      [&game] { return comingResults(game); });
+      names::kResults, [&game] { return makeResultsScreen(game); }, afterAQuestion);
   screens.add(
       names::kReload, [&game] { return makeReloadScreen(game); }, afterAQuestion);
 }

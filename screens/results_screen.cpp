@@ -71,7 +71,10 @@ rt::Text& addScore(const Game& game, rt::Group& visit, int correct) {
 
 class ResultsScreen final : public GameScreen {
  public:
-  explicit ResultsScreen(Game& game) : GameScreen(game) { game_.native.setImmersiveSticky(); }
+  explicit ResultsScreen(Game& game) : GameScreen(game) {}
+
+  void create() override { game_.native.setImmersiveSticky(); }
+  rt::ComingScreen preview() const override;
 
   void enter() override {
     rt::ScreenManager& screens = game_.engine.screens();
@@ -170,19 +173,19 @@ class ResultsScreen final : public GameScreen {
   }
 };
 
-}  // namespace
-
-rt::ComingScreen comingResults(const Game& game) {
+// As after a question that counts, with the cheer the next draw would pick (from a copy of the
+// random source: nothing is drawn from it).
+rt::ComingScreen ResultsScreen::preview() const {
   auto still = std::make_shared<rt::Group>();
-  addBackdrop(game, *still);
-  // As after a question that counts, with the cheer the next draw would pick (from a copy of
-  // the random source: nothing is drawn from it).
+  addBackdrop(game_, *still);
   auto entered = std::make_shared<rt::Group>();
-  rt::Random next = game.random;
-  addCheer(game, *entered, drawCheer(next));
-  addScore(game, *entered, game.state.numberCorrect + 1);
+  rt::Random next = game_.random;
+  addCheer(game_, *entered, drawCheer(next));
+  addScore(game_, *entered, game_.state.numberCorrect + 1);
   return {std::move(still), std::move(entered)};
 }
+
+}  // namespace
 
 std::unique_ptr<rt::Screen> makeResultsScreen(Game& game) {
   return std::make_unique<ResultsScreen>(game);

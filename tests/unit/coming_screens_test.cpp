@@ -126,8 +126,11 @@ TEST_F(ComingScreensTest, BuildingAComingScreenChangesNothing) {
   const auto lines = console.lines;
   const GameState before = state;
   rt::Random untouched = random;
-  const rt::ComingScreen question = comingQuestion(game(), bank.entry(9));
-  const rt::ComingScreen results = comingResults(game());
+  engine.screens().likelyNext("ques9");
+  const rt::ComingScreen question = built();
+  engine.screens().likelyNext("next");
+  const rt::ComingScreen results = built();
+  ASSERT_TRUE(question.still && results.still);
   EXPECT_EQ(console.lines, lines);
   EXPECT_EQ(state.level, before.level);
   EXPECT_EQ(state.numberCorrect, before.numberCorrect);
