@@ -12,8 +12,9 @@ the source tree's assets and bank so two builds see the same input, every frame 
 as a player would see them. `compare` reports, for each
 pair of PNGs, how many pixels differ and by how much (the largest channel difference), and exits
 1 when any pixel differs by more than the tolerance. `frames` compares every frame two builds
-present while playing a few questions (the results' slide, the fades, the first frames, which a
-screenshot never catches: a drive command waits for the screen to settle), as SDL's offscreen
+present while playing a few questions (the results' slide, the fades, the first frames, Start and
+Next held down, which a screenshot never catches: a drive command waits for the screen to
+settle), as SDL's offscreen
 driver saves them (SDL_VIDEO_OFFSCREEN_SAVE_FRAMES), and exits 1 when any frame differs.
 """
 import argparse
