@@ -75,8 +75,8 @@ add_custom_command(
   DEPENDS ${_font_files} ${CMAKE_SOURCE_DIR}/app/fonts.h ${CMAKE_SOURCE_DIR}/web/web_fonts.mjs
           ${_tools_dir}/node_modules/.package-lock.json
   COMMENT "Cutting the web build's fonts")
-# The pictures the title screen draws, which the page decodes while the program loads (a name
-# missing here only costs that picture's head start).
+# The pictures the title screen draws, which the page fetches and decodes while the program
+# loads.
 set(_title_screen ${CMAKE_SOURCE_DIR}/screens/title_screen.cpp)
 file(STRINGS ${_title_screen} _title_lines REGEX "addImage\\(\"[^\"]+\"")
 set(_title_pictures)
@@ -88,16 +88,17 @@ if(NOT _title_pictures)
   message(FATAL_ERROR "no pictures found in ${_title_screen}")
 endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_title_screen})
-string(REPLACE ";" "," _title_pictures_list "${_title_pictures}")
 
-# The first package holds what the title and its first frame need: its pictures and the mute
-# mark over them, the tap's sound (app/startup.cpp) and the words' fonts; main() waits for it
-# alone. The rest follows in kestrand-later.data while the title shows (web/package_split.py),
-# the question screens' pictures first. A file left out of the first package only waits (the
-# page shows a loading card meanwhile).
+# What the title and its first frame need comes first: the mute mark over it, the tap's sound
+# (app/startup.cpp) and the words' fonts in the program's package, its pictures in
+# kestrand-title.data or kestrand-title@2x.data, whichever the screen draws; main() waits for
+# those alone. The rest follows in kestrand-later.data while the title shows
+# (web/package_split.py), the question screens' pictures first. A file left out only waits
+# (the page shows a loading card meanwhile).
 set(_first_files)
+set(_title_files)
 foreach(picture IN LISTS _title_pictures)
-  list(APPEND _first_files assets/${picture})
+  list(APPEND _title_files assets/${picture})
 endforeach()
 set(_later_order)
 foreach(source screens/mute_mark.cpp screens/question_screen.cpp screens/lifeline_table.cpp)
@@ -119,15 +120,18 @@ list(APPEND _first_files assets/click.mp3 ${_first_fonts})
 list(APPEND _later_order assets/sorvel1.jpg)  # question one's picture (the bank's first slot)
 list(REMOVE_DUPLICATES _later_order)
 string(REPLACE ";" "," _first_files "${_first_files}")
+string(REPLACE ";" "," _title_files "${_title_files}")
 string(REPLACE ";" "," _later_order "${_later_order}")
 set(_first_dir ${CMAKE_BINARY_DIR}/package/first)
 set(_later_dir ${CMAKE_BINARY_DIR}/package/later)
 find_program(KESTRAND_PYTHON3 python3 NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/package/split.stamp ${_later_dir}/later.data ${_later_dir}/later.json
+         ${_later_dir}/title.data ${_later_dir}/title@2x.data
   COMMAND ${KESTRAND_PYTHON3} ${CMAKE_SOURCE_DIR}/web/package_split.py
           --from ${CMAKE_BINARY_DIR}/package --first ${_first_dir} --later ${_later_dir}
-          --first-files ${_first_files} --later-order ${_later_order}
+          --first-files ${_first_files} --title-files ${_title_files}
+          --later-order ${_later_order}
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/package/split.stamp
   DEPENDS ${CMAKE_BINARY_DIR}/package/assets.stamp ${CMAKE_BINARY_DIR}/package/fonts.stamp
           ${CMAKE_SOURCE_DIR}/web/package_split.py
@@ -209,7 +213,7 @@ add_custom_command(
   COMMAND ${KESTRAND_PYTHON3} ${CMAKE_SOURCE_DIR}/web/make_site.py --source ${CMAKE_SOURCE_DIR}
           --site ${KESTRAND_WEB_SITE} --program ${_program_dir} --scripts ${_scripts_dir}
           --icons ${_icons_dir}
-          --title-pictures ${_title_pictures_list} --later ${_later_dir}
+          --later ${_later_dir}
   COMMAND ${KESTRAND_NODE} ${CMAKE_SOURCE_DIR}/web/compress_site.mjs ${KESTRAND_WEB_SITE}
   DEPENDS kestrand ${_page_files} ${_icons_dir}/icon-maskable-512.png ${_screenshots}
           ${_later_dir}/later.data

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Assembles the web site from the compiled game (kestrand.js, .wasm, .data), the later package
-(package_split.py's) and the minified scripts (bundle.mjs): copies the program, page, manifest
-and icons, writes the biography page, then writes site.json (the version and file list) and
-sw.js, the service worker that caches exactly those files under a cache named after their
-contents. The page is given its scripts, and told the data package's size, where the title
-screen's pictures lie in it (so that it can decode them while the program is still loading) and
-what the later package holds."""
+"""Assembles the web site from the compiled game (kestrand.js, .wasm, .data), the page's own
+packages (package_split.py's: the title's pictures, the later files) and the minified scripts
+(bundle.mjs): copies the program, page, manifest and icons, writes the biography page, then
+writes site.json (the version and file list) and sw.js, the service worker that caches exactly
+those files under a cache named after their contents. The page is given its scripts, and told
+the data package's size and what each of its own packages holds (so that it can decode the
+title's pictures while the program is still loading)."""
 import argparse
 import hashlib
 import json
@@ -22,9 +22,12 @@ ICONS = ["icon-192.png", "icon-512.png"]
 EXTRAS = {"icon-maskable-512.png": "icons", "screenshot-title.webp": "web/screenshots/title.webp",
           "screenshot-question.webp": "web/screenshots/ques1.webp"}
 GAME = ["kestrand.js", "kestrand.wasm", "kestrand.data"]
-LATER = "kestrand-later.data"  # what the title does not need, fetched while it shows
+# The page's own packages (package_split.py's): the title's pictures for a coarse and for a fine
+# screen, fetched beside the program (the one the screen draws; the other last), and what the
+# title does not need, fetched while it shows.
+PACKS = {"plain": ("title", "kestrand-title.data"), "high": ("title@2x", "kestrand-title@2x.data"),
+         "later": ("later", "kestrand-later.data")}
 SCRIPTS = ["kestrand.js", "page.js", "picture-worker.js"]  # bundle.mjs's, minified
-ASSETS = "/assets/"
 BIOGRAPHY = {"biography.html": "data/CANON.md"}  # the page a fan reads to answer every question
 BIOGRAPHY_LINK = biography.N_("Kestrand: a biography")  # the loading page's link to it
 
@@ -49,33 +52,20 @@ def read_catalogue(path: pathlib.Path) -> dict:
     return {k: v for k, v in entries.items() if k and v}
 
 
-def package_info(script: str, title_pictures: list[str]) -> dict:
-    """The package's size and, for each title picture, its file and byte range in the package,
-    plain and "@2x" (null where there is none), from the package list kestrand.js carries."""
+def package_info(script: str) -> dict:
+    """The package's size, from the package list kestrand.js carries, and where the program keeps
+    the counters."""
     found = re.search(r'loadPackage\((\{"files":.*?\})\)', script)
     if not found:
         raise ValueError("kestrand.js holds no package list")
     listing = json.loads(found.group(1))
-    ranges = {f["filename"]: [f["start"], f["end"]] for f in listing["files"]}
-
-    def entry(file: str):
-        return {"file": file, "range": ranges[file]} if file in ranges else None
-
-    title = []
-    for name in title_pictures:
-        stem, dot, ext = name.rpartition(".")
-        plain = entry(ASSETS + name)
-        if plain is None:
-            raise ValueError(f"the title picture {name} is not in the package")
-        plain["high"] = entry(f"{ASSETS}{stem}@2x{dot}{ext}")
-        title.append(plain)
     # Where the program's file system keeps the counters (IDBFS), so the page can open it early.
     root = re.search(r'storageRoot\s*=\s*"([^"]+)"', script)
     idbfs = re.search(r'DB_VERSION:(\d+),DB_STORE_NAME:"([^"]+)"', script)
     storage = None
     if root and idbfs:
         storage = {"name": root.group(1), "version": int(idbfs.group(1)), "store": idbfs.group(2)}
-    return {"size": listing["remote_package_size"], "title": title, "storage": storage}
+    return {"size": listing["remote_package_size"], "storage": storage}
 
 
 def copy_languages(source: pathlib.Path, site: pathlib.Path) -> dict:
@@ -129,28 +119,28 @@ def main() -> int:
     parser.add_argument("--program", required=True, type=pathlib.Path, help="where the game was linked")
     parser.add_argument("--scripts", required=True, type=pathlib.Path, help="bundle.mjs's output")
     parser.add_argument("--icons", required=True, type=pathlib.Path, help="web_icons.mjs's output")
-    parser.add_argument("--title-pictures", default="", help="comma-separated asset names")
     parser.add_argument("--later", required=True, type=pathlib.Path,
                         help="package_split.py's later.data and later.json")
     args = parser.parse_args()
     source, site, program, scripts = args.source, args.site, args.program, args.scripts
 
     needed = [program / name for name in GAME] + [scripts / name for name in SCRIPTS]
-    for path in needed + [args.later / "later.data", args.later / "later.json"]:
+    packs = [args.later / f"{stem}.{ext}" for stem, _ in PACKS.values() for ext in ("data", "json")]
+    for path in needed + packs:
         if not path.is_file():
             print(f"kestrand: make_site: {path} is missing (build the game first)", file=sys.stderr)
             return 1
     try:
-        package = package_info((program / "kestrand.js").read_text(),
-                               [n for n in args.title_pictures.split(",") if n])
+        package = package_info((program / "kestrand.js").read_text())
     except (ValueError, KeyError, json.JSONDecodeError) as e:
         print(f"kestrand: make_site: {e}", file=sys.stderr)
         return 1
     site.mkdir(parents=True, exist_ok=True)
     package["languages"] = copy_languages(source, site)
-    later = json.loads((args.later / "later.json").read_text())
-    package["later"] = {"file": LATER, "size": later["size"], "files": later["files"]}
-    shutil.copyfile(args.later / "later.data", site / LATER)
+    for key, (stem, name) in PACKS.items():
+        listing = json.loads((args.later / f"{stem}.json").read_text())
+        package[key] = {"file": name, "size": listing["size"], "files": listing["files"]}
+        shutil.copyfile(args.later / f"{stem}.data", site / name)
     for name in GAME:
         shutil.copyfile(scripts / name if name in SCRIPTS else program / name, site / name)
     for name in PAGE:
@@ -179,7 +169,7 @@ def main() -> int:
         (site / name).write_text(biography.page((source / origin).read_text(encoding="utf-8")),
                                  encoding="utf-8")
 
-    files = PAGE + list(BIOGRAPHY) + list(ICONS) + GAME + [LATER]
+    files = PAGE + list(BIOGRAPHY) + list(ICONS) + GAME + [name for _, name in PACKS.values()]
     digest = hashlib.sha256()
     for name in files:
         digest.update(name.encode() + b"\0" + (site / name).read_bytes())

@@ -2,7 +2,7 @@
 // program's compiling at once, and hands the program what it needs (Module) when it runs.
 import { startMirror } from "./a11y_mirror.js";
 import { chooseLanguage, commandLine } from "./command_line.js";
-import { fetchPackage, laterPackage } from "./data_package.js";
+import { allPackages, fetchPackage, pagePackage } from "./data_package.js";
 import { makeContext } from "./gl_context.js";
 import { fetchLanguage, keepLanguage, writeLanguage } from "./language_files.js";
 import { loadingCard } from "./loading_card.js";
@@ -13,13 +13,14 @@ import { openStorageDatabase } from "./storage_database.js";
 import { titlePictures } from "./title_pictures.js";
 import { turnCard } from "./turn_card.js";
 
-// What the build wrote about the program: the data package's size, where the title's pictures
-// lie in it, and the database its file system keeps the counters in.
+// What the build wrote about the program: the data package's size, what the page's own packages
+// hold (the title's pictures, plain and high, and the later files), and the database its file
+// system keeps the counters in.
 function readPackageInfo() {
   try {
     return JSON.parse(document.getElementById("package").textContent);
   } catch (e) {
-    return { size: 0, title: [], storage: null };
+    return { size: 0, storage: null };
   }
 }
 
@@ -68,13 +69,28 @@ function start() {
   const mirror = startMirror(document.getElementById("game") || document.body, canvas);
   const wasm = compileProgram("kestrand.wasm");
   const storageDatabase = openStorageDatabase(packageInfo.storage);
-  const pictures = titlePictures({ canvas, gl, decoder, title: packageInfo.title });
+  const pictures = titlePictures({ canvas, gl, decoder });
   const showProgress = (part) => (bar.style.width = (100 * part).toFixed(1) + "%");
-  const data = fetchPackage("kestrand.data", packageInfo.size, { progress: showProgress, arrived: pictures.arrived });
+  // The loading bar: the program's package and the title's pictures, by their bytes.
+  const shares = { data: 0, title: 0 };
+  const loaded = (which) => (part) => {
+    shares[which] = part;
+    const sizes = { data: packageInfo.size || 0, title: title.size };
+    const total = sizes.data + sizes.title;
+    if (total) showProgress((shares.data * sizes.data + shares.title * sizes.title) / total);
+  };
+  // The title's pictures for this screen come beside the program, the others' last of all.
+  const title = pagePackage(packageInfo[pictures.high ? "high" : "plain"], {
+    arrived: pictures.arrived,
+    progress: loaded("title"),
+  });
+  const otherTitle = pagePackage(packageInfo[pictures.high ? "plain" : "high"]);
+  title.start();
+  const data = fetchPackage("kestrand.data", packageInfo.size, { progress: loaded("data") });
   const card = loadingCard(document.getElementById("wait"), say(N_("Loading…")));
-  const later = laterPackage(packageInfo.later, card);
+  const later = pagePackage(packageInfo.later, { ...card, mark: "kestrand:later" });
   // The program does what it holds back for the later files (the coming screen made ready).
-  later.all.then(() => window.Module.rtWeb && window.Module.rtWeb.wake());
+  Promise.all([title.all, later.all]).then(() => window.Module.rtWeb && window.Module.rtWeb.wake());
   const { args, drive, scriptPath, scriptText } = commandLine(query);
   const languageFiles = fetchLanguage(language, languages);
   args.push("--lang=" + language);
@@ -99,7 +115,7 @@ function start() {
   window.Module = {
     canvas,
     earlyPictures: pictures.earlyPictures,
-    laterFiles: later,
+    laterFiles: allPackages([title, later], [otherTitle]),
     storageDatabase,
     // Only while the program fetches the package itself: given a status line, the runtime also
     // starts a timer's tick later.
@@ -119,7 +135,9 @@ function start() {
     storageFailed: () => tell(N_("Your progress is not being saved in this browser.")),
     getPreloadedPackage: () => (data.bytes ? data.bytes.buffer : null),
     preRun: [() => {
-      later.place(window.Module.FS);
+      for (const pack of [title, later, otherTitle]) pack.place(window.Module.FS);
+      window.Module.addRunDependency("kestrand-title");
+      title.all.then(() => window.Module.removeRunDependency("kestrand-title"));
       if (!data.bytes) return;
       window.Module.addRunDependency("kestrand-package");
       data.done.then(() => window.Module.removeRunDependency("kestrand-package"), cannotLoad);
@@ -136,6 +154,7 @@ function start() {
     onRuntimeInitialized() {
       filesIn();  // the program's script and code, and the first package
       later.start();
+      later.all.then(() => otherTitle.start());
       const rtWeb = window.Module.rtWeb;
       rtWeb.turn.set(turn.away);
       rtWeb.page.fullscreen = drive === null && query.get("fullscreen") !== "0";
@@ -169,7 +188,7 @@ function start() {
     },
   };
 
-  page.offlineReady = registerWorker(Promise.all([filesArrived, later.all]));
+  page.offlineReady = registerWorker(Promise.all([filesArrived, later.all, otherTitle.all]));
   keepLanguage(languageFiles, page.offlineReady);
   data.done.catch(cannotLoad);
   const script = document.createElement("script");

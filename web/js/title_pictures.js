@@ -1,6 +1,6 @@
-// Each title picture, as soon as its bytes are in, decoded off the page's thread and put into a
-// texture of the game's context, by file (earlyPictures: file -> promise of a picture or null),
-// which Module.rtWeb.images takes up when the program asks for it.
+// Each title picture, as soon as its bytes are in (the page's title package), decoded off the
+// page's thread and put into a texture of the game's context, by file (earlyPictures: file ->
+// promise of a picture or null), which Module.rtWeb.images takes up when the program asks for it.
 import { upload } from "./gl_context.js";
 import { pictureKind } from "./picture_kind.js";
 
@@ -22,31 +22,23 @@ function decodeHere(bytes, type) {
     .then((bitmap) => ({ bitmap }));
 }
 
-export function titlePictures({ canvas, gl, decoder, title }) {
+export function titlePictures({ canvas, gl, decoder }) {
   const earlyPictures = new Map();
-  let waiting = null;  // still to begin: {file, range}
-  // Called as the package's bytes come in: begins those pictures whose bytes are all in.
-  function arrived(bytes, received) {
-    if (typeof createImageBitmap !== "function") return;
-    if (waiting === null) {
-      const high = highResolution(canvas);
-      waiting = title.map((picture) => (high && picture.high ? picture.high : picture));
-    }
-    // The largest first (the longest to decode).
-    const ready = waiting.filter((picture) => picture.range[1] <= received);
-    waiting = waiting.filter((picture) => picture.range[1] > received);
-    ready.sort((x, y) => (y.range[1] - y.range[0]) - (x.range[1] - x.range[0]));
-    for (const { file, range } of ready) {
-      const part = bytes.slice(range[0], range[1]);
-      const { type, opaque } = pictureKind(part);
-      earlyPictures.set(file, (decoder ? decoder(part, type) : decodeHere(part, type))
+  return {
+    earlyPictures,
+    // Whether the screen draws the "@2x" pictures (the page fetches those).
+    high: highResolution(canvas),
+    // A picture's bytes are in: decoded now (its package holds the largest first).
+    arrived(file, bytes) {
+      if (typeof createImageBitmap !== "function") return;
+      const { type, opaque } = pictureKind(bytes);
+      earlyPictures.set(file, (decoder ? decoder(bytes.slice(), type) : decodeHere(bytes, type))
         .then((picture) => {
           if (!picture) return null;
           const { width, height } = picture.bitmap || picture;
           return { width, height, opaque, ...picture, texture: upload(gl, picture) };
         })
         .catch(() => null));
-    }
-  }
-  return { earlyPictures, arrived };
+    },
+  };
 }

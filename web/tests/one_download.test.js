@@ -10,7 +10,8 @@ import { SITE } from './lib/project.js';
 import { serve } from './lib/server.js';
 
 // What the page fetches itself; the worker adds the icons (and the worker's own script).
-const PAGE_FILES = ['/index.html', '/kestrand.js', '/kestrand.wasm', '/kestrand.data', '/kestrand-later.data'];
+const PAGE_FILES = ['/index.html', '/kestrand.js', '/kestrand.wasm', '/kestrand.data', '/kestrand-title.data',
+  '/kestrand-title@2x.data', '/kestrand-later.data'];
 
 async function offlineReady(page) {
   return page.evaluate(() => Promise.race([

@@ -58,6 +58,8 @@ for (const lang of ['en', 'ru']) {
     await page.waitForFunction(() => window.kestrand.firstFrameMs !== undefined, { timeout: 10_000 });
     await sleep(1500);
     assert.ok(asked.includes(LATER), 'the page asked for the rest');
+    // Of the title's pictures only those this screen draws (the @2x ones at 412x915 x2.625).
+    assert.deepEqual(asked.filter((p) => p.startsWith('/kestrand-title')), ['/kestrand-title@2x.data']);
     assert.equal(await laterIn(page), false, 'the rest is still held back');
     assert.equal(await page.evaluate(() => window.cardShown), false, 'the title never waited');
     // A title picture or face left out of the first package would be named here as missing.
