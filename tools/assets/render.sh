@@ -127,10 +127,11 @@ render_cheers() {
   python3 "$here/synth_sounds.py" cheers "$work/cheers.wav"
   # Claps tamed above 8 kHz, presence for the voices, peaks squeezed 2:1 so the crowd is
   # loud at a low channel volume, a hall around it, then a level just under full scale.
+  # 96 kbps at the full rate: every band up to 11 kHz within half a dB of 128 kbps.
   run_sox -R "$work/cheers.wav" "$work/cheers-shaped.wav" highpass 100 lowpass 8000 \
     equalizer 2500 1q +2 compand 0.005,0.12 -90,-90,-30,-30,0,-15 0 -90 \
     reverb 30 50 70 100 0 0 trim 0 4.0 fade t 0.02 4.0 0.8 gain -n -1.5
-  lame --quiet --noreplaygain -m j -b 128 "$work/cheers-shaped.wav" "$out/cheers.mp3"
+  lame --quiet --noreplaygain -m j -b 96 --resample 44.1 "$work/cheers-shaped.wav" "$out/cheers.mp3"
   check_length "$out/cheers.mp3" 3.8 4.3
   say "render: cheers.mp3 $(soxi -D "$out/cheers.mp3") s"
 }
