@@ -35,7 +35,17 @@ function registerWorker(pageHasItsFiles) {
     .catch(() => false);
 }
 
-function start() {
+// NOTE: the downloads and the program begin once the loading card is on the screen: begun with
+// the page they would hold up nothing of it, yet a page's measures then count them as the card's.
+// (A page in a hidden tab paints nothing; the timer starts it there.)
+function painted() {
+  return new Promise((resolve) => {
+    requestAnimationFrame(() => setTimeout(resolve, 0));
+    setTimeout(resolve, 250);
+  });
+}
+
+async function start() {
   const query = new URLSearchParams(location.search);
   const canvas = document.getElementById("canvas");
   const loading = document.getElementById("loading");
@@ -58,6 +68,7 @@ function start() {
   // The program takes each turn of the card as it next looks for input.
   const tellGame = (away) => window.Module && window.Module.rtWeb && window.Module.rtWeb.turn.set(away);
   const turn = turnCard(document.getElementById("turn"), tellGame);
+  await painted();
   const workerSource = document.getElementById("picture-worker");
   const decoder = workerSource ? picturePool(workerSource.textContent) : null;
   const gl = makeContext(canvas);
