@@ -208,9 +208,11 @@ int play(const kestrand::CommandLine& line) {
       line.language, rt::localeWishes([](const char* name) { return std::getenv(name); })));
   auto bank = loadBank(line, language);
   if (!bank) return 1;
+  rt::sdl::Platform::letPageRun();
   rt::dropInvalidDataHome();  // before SDL reads it
   auto platform = openPlatform(line);
   if (!platform) return 2;
+  rt::sdl::Platform::letPageRun();
   rt::sdl::Platform& sdl = *platform;
   const fs::path dataDir = dataFolder(line, sdl);
   const rt::Viewport& view = sdl.viewport();
@@ -238,7 +240,9 @@ int play(const kestrand::CommandLine& line) {
                                     std::move(language.words)};
   engine.setReducedMotion(line.reduceMotion);
   const auto session = kestrand::startUp(services, boxes, *bank, state, settings);
+  rt::sdl::Platform::letPageRun();
   const ForTheEar ear(line, engine, sdl, session->keys.focus());
+  rt::sdl::Platform::letPageRun();
   return run(line, engine, sdl);
 }
 

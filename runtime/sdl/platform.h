@@ -78,6 +78,9 @@ class Platform final : public Backend {
     virtual ~Mirror() = default;
   };
   std::unique_ptr<Mirror> mirror(Engine& engine, KeyFocus& focus);
+  // Between the long steps of start-up: in the browser the page runs for a moment (its input,
+  // its downloads), so no step holds it up for long; nothing on a desktop.
+  static void letPageRun();
   // The per-user folder of `application` by `organisation`; empty when SDL cannot make one.
   std::filesystem::path prefPath(const std::string& organisation,
                                  const std::string& application) const;

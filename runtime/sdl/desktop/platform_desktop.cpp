@@ -116,6 +116,8 @@ int Platform::State::wait(SDL_Event& event, double timeoutMs) {
 
 Platform::~Platform() = default;
 
+void Platform::letPageRun() {}
+
 bool Platform::openUrl(const std::string& url) {
   if (SDL_OpenURL(url.c_str()) == 0) return true;
   diag("cannot open " + url + ": " + SDL_GetError());

@@ -67,6 +67,10 @@ Platform::~Platform() {
   }
 }
 
+void Platform::letPageRun() {
+  web::wait(0);
+}
+
 bool Platform::openUrl(const std::string& url) {
   web::openUrl(url);
   return true;
