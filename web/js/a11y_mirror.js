@@ -41,9 +41,8 @@ export function startMirror(container, canvas) {
   let last = null;
   const program = () => (window.Module && window.Module.rtWeb ? window.Module.rtWeb.mirror : null);
 
-  // Where the content area lies on the canvas: letterboxed, centred (runtime/viewport).
-  function place(element, bounds, content) {
-    const box = canvas.getBoundingClientRect();
+  // Where the content area lies on the canvas (`box`): letterboxed, centred (runtime/viewport).
+  function place(element, bounds, content, box) {
     const scale = Math.min(box.width / content.w, box.height / content.h);
     const left = box.left + (box.width - content.w * scale) / 2;
     const top = box.top + (box.height - content.h * scale) / 2;
@@ -69,6 +68,8 @@ export function startMirror(container, canvas) {
     last = description;
     layer.dataset.screen = description.screen || "";
     const next = [];
+    // Read once: asked again after each element's move, the page would lay itself out anew.
+    const box = canvas.getBoundingClientRect();
     description.items.forEach((item, index) => {
       // The element already at this place is kept when it is of the same kind, so the focus
       // and a screen reader's place stay where they were.
@@ -80,7 +81,7 @@ export function startMirror(container, canvas) {
       }
       if (element.textContent !== item.name) element.textContent = item.name;
       if (item.role === "button") element.disabled = !item.pressable;
-      place(element, item.bounds, description.content);
+      place(element, item.bounds, description.content, box);
       next.push(element);
     });
     for (const gone of items.slice(next.length)) gone.remove();
