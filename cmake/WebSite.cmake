@@ -148,7 +148,7 @@ file(WRITE ${_js_funcs} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 # the font, picture and sound libraries (they read from memory and call nothing of the game's):
 # their many calls through pointers would otherwise each be instrumented.
 set(_not_suspending ${CMAKE_BINARY_DIR}/web-not-suspending.json)
-file(WRITE ${_not_suspending}.in "[\"*nlohmann*\", \"kestrand::parseBank*\", \"kestrand::repairUtf8*\", \"kestrand::tameHugeNumbers*\", \"kestrand::contentFaults*\", \"kestrand::(anonymous namespace)::EntryReader*\", \"FT_*\", \"ft_*\", \"tt_*\", \"TT_*\", \"cff_*\", \"ps_*\", \"psh_*\", \"af_*\", \"t1_*\", \"T1_*\", \"sfnt_*\", \"gray_*\", \"TTF_*\", \"Mix_*\", \"drmp3*\", \"stbi*\", \"IMG_*\", \"GLES2_*\", \"SDL_Blit*\", \"SDL_Convert*\", \"SDL_Mix*\", \"SDL_RLE*\", \"SDL_Soft*\"]\n")
+file(WRITE ${_not_suspending}.in "[\"*nlohmann*\", \"kestrand::parseBank*\", \"kestrand::repairUtf8*\", \"kestrand::tameHugeNumbers*\", \"kestrand::contentFaults*\", \"kestrand::(anonymous namespace)::EntryReader*\", \"FT_*\", \"ft_*\", \"tt_*\", \"TT_*\", \"cff_*\", \"ps_*\", \"psh_*\", \"af_*\", \"t1_*\", \"sfnt_*\", \"gray_*\", \"TTF_*\", \"Mix_*\", \"drmp3*\", \"stbi*\", \"IMG_*\", \"GLES2_*\", \"SDL_Blit*\", \"SDL_Convert*\", \"SDL_Mix*\", \"SDL_Soft*\"]\n")
 configure_file(${_not_suspending}.in ${_not_suspending} COPYONLY)  # a change relinks
 set_target_properties(kestrand PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${_program_dir}
                                           SUFFIX ".js"

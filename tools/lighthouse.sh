@@ -2,11 +2,12 @@
 # Lighthouse 12 (pinned in tools/lighthouse/package.json) on the built site, mobile preset, with
 # Debian's Chromium: serves build-web/site/ with web/serve.py on a free port and prints each
 # category's score, the main timings and the failed audits. A report is written beside.
-#   tools/lighthouse.sh [REPORT.json]   (default build-web/lighthouse.json; build the site first)
+#   tools/lighthouse.sh [REPORT.json [SITE]]   (default build-web/lighthouse.json and
+#   build-web/site/; build the site first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-site=build-web/site
 report="${1:-build-web/lighthouse.json}"
+site="${2:-build-web/site}"
 [ -f "$site/index.html" ] || { echo "kestrand: lighthouse: no site in $site (run scripts/web.sh build)" >&2; exit 1; }
 tools_dir=build-web/lighthouse-tools
 mkdir -p "$tools_dir"
