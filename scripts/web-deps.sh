@@ -93,15 +93,18 @@ for entry in "${libs[@]}"; do
   src="$(fetch "$pkg" "$version")"
   case "$pkg" in
     libsdl2)
-      # The page draws with WebGL or not at all: no software renderer, no YUV or RLE surfaces,
-      # and none of the drivers only asked for by name (the program never names them here).
+      # The page draws with WebGL or not at all: no software renderer, no YUV or RLE surfaces, no
+      # generated blitters for tinted or scaled surface blits (the program's blits are plain
+      # copies, which SDL's own copy blitters do), and none of the drivers only asked for by name
+      # (the program never names them here).
       build "$src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
         -DSDL_OFFSCREEN=OFF -DSDL_DUMMYVIDEO=OFF -DSDL_DUMMYAUDIO=OFF -DSDL_DISKAUDIO=OFF \
-        "-DCMAKE_C_FLAGS=-DSDL_VIDEO_RENDER_SW=0 -DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0"
+        "-DCMAKE_C_FLAGS=-DSDL_VIDEO_RENDER_SW=0 -DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 -DSDL_HAVE_BLIT_AUTO=0"
       ;;
     freetype)
       # Only the font formats the game ships (TrueType and CFF outlines), with their hinters and
-      # the two rasterisers: the other drivers would be linked in for nothing.
+      # the anti-aliasing rasteriser (SDL_ttf's blended text, all the game draws): the other
+      # drivers would be linked in for nothing.
       cat >"$src/include/freetype/config/ftmodule.h" <<'MODULES'
 FT_USE_MODULE( FT_Module_Class, autofit_module_class )
 FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
@@ -111,7 +114,6 @@ FT_USE_MODULE( FT_Module_Class, psnames_module_class )
 FT_USE_MODULE( FT_Module_Class, pshinter_module_class )
 FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
 FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
-FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )
 MODULES
       build "$src" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
         -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_ZLIB=ON
