@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // The browser build's benchmark (headless Chromium on localhost; not a test):
-//  - the site's size (wasm, data, js, the rest; raw and gzip-compressed), target under 6 MB
-//    compressed;
+//  - the site's size (wasm, data, js, the rest; raw and gzip-compressed) and what a first visit
+//    downloads (site.json's files, the worker and site.json), that at most 2 MB compressed: over
+//    it, the bench's exit status is 1 whatever else it finds;
 //  - navigation to the first title frame, against a page that draws the same three title
 //    pictures with no game code (tools/bench/web_reference/), run side by side, alternated,
 //    each in a fresh browser context; medians and their ratio, target within 1.5x. Both pages
@@ -82,19 +83,28 @@ const percentile = (values, p) => {
 };
 const mb = (bytes) => (bytes / 1e6).toFixed(2);
 
+const DOWNLOAD_TARGET = 2e6;
+
 function siteSize() {
   const groups = { wasm: [0, 0], data: [0, 0], js: [0, 0], other: [0, 0] };
+  const visit = new Set([...JSON.parse(readFileSync(path.join(SITE, 'site.json'), 'utf8')).files, 'sw.js', 'site.json']);
+  const download = [0, 0];
   for (const name of readdirSync(SITE)) {
     const file = path.join(SITE, name);
     if (!statSync(file).isFile() || /\.(gz|br)$/.test(name)) continue;  // a file's compressed copies
     const ext = path.extname(name).slice(1);
     const group = ext in groups ? ext : 'other';
     const bytes = readFileSync(file);
+    const gz = gzipSync(bytes, { level: 9 }).length;
     groups[group][0] += bytes.length;
-    groups[group][1] += gzipSync(bytes, { level: 9 }).length;
+    groups[group][1] += gz;
+    if (visit.has(name)) {
+      download[0] += bytes.length;
+      download[1] += gz;
+    }
   }
   const total = Object.values(groups).reduce((t, [raw, gz]) => [t[0] + raw, t[1] + gz], [0, 0]);
-  return { groups, total };
+  return { groups, total, download };
 }
 
 // Process ids of the browser and everything it started.
@@ -419,7 +429,8 @@ try {
 const out = [];
 out.push(`site ${SITE}`);
 for (const [group, [raw, gz]] of Object.entries(size.groups)) out.push(`  ${group.padEnd(6)} ${mb(raw).padStart(7)} MB, gzip ${mb(gz).padStart(6)} MB`);
-out.push(`  total  ${mb(size.total[0]).padStart(7)} MB, gzip ${mb(size.total[1]).padStart(6)} MB (target at most 2 MB compressed: ${size.total[1] <= 2e6 ? 'met' : 'NOT met'})`);
+out.push(`  total  ${mb(size.total[0]).padStart(7)} MB, gzip ${mb(size.total[1]).padStart(6)} MB`);
+out.push(`  a first visit ${mb(size.download[0]).padStart(7)} MB, gzip ${mb(size.download[1]).padStart(6)} MB (target at most ${mb(DOWNLOAD_TARGET)} MB compressed: ${size.download[1] <= DOWNLOAD_TARGET ? 'met' : 'NOT met'})`);
 const f = report.firstFrameMs;
 out.push(`first title frame after navigation (${RUNS} runs each, alternated, 412x915 at DPR 2.625, link ${LINK}):`);
 out.push(`  game      median ${f.gameMedian.toFixed(0)} ms  [${f.game.map((v) => v.toFixed(0)).join(' ')}]`);
@@ -432,7 +443,7 @@ out.push(`  ratio ${f.ratio.toFixed(2)}x (target within 1.2x: ${f.ratio <= 1.2 ?
 if (FIRST_FRAME_ONLY) {
   console.log(out.join('\n'));
   if (JSON_OUT) writeFileSync(JSON_OUT, JSON.stringify(report, null, 2) + '\n');
-  process.exit(0);
+  process.exit(size.download[1] <= DOWNLOAD_TARGET ? 0 : 1);
 }
 const s = report.still;
 out.push(`still title screen over ${s.seconds.toFixed(1)} s: ${s.framesDrawn} frames drawn (target 0), browser CPU ${(100 * s.cpuPerSecond).toFixed(1)}% of a core` +
@@ -464,3 +475,4 @@ out.push(`  GPU process over a whole paced game: ${gp.atQuestion10Mb.toFixed(1)}
 if (report.errors.length) out.push(`console errors: ${report.errors.join(' | ')}`);
 console.log(out.join('\n'));
 if (JSON_OUT) writeFileSync(JSON_OUT, JSON.stringify(report, null, 2) + '\n');
+if (size.download[1] > DOWNLOAD_TARGET) process.exitCode = 1;
