@@ -159,6 +159,8 @@ target_link_options(kestrand PRIVATE
   "SHELL:--pre-js ${_web}/browser.pre.js"
   "SHELL:--js-library ${_web}/browser.lib.js"
   -lidbfs.js
+  # The last optimisation of the whole program for size: it keeps what -O3 did within each file.
+  -Oz
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=65536
   -sASYNCIFY_REMOVE=@${_not_suspending}
