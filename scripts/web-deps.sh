@@ -115,6 +115,14 @@ FT_USE_MODULE( FT_Module_Class, pshinter_module_class )
 FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
 FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
 MODULES
+      # Nor what none of those fonts has: variations, colour layers, embedded bitmaps, BDF
+      # properties, Mac resource forks (tried only when no driver opens a file).
+      sed -i -e 's|^#define \(TT_CONFIG_OPTION_GX_VAR_SUPPORT\)|/* #undef \1 */|' \
+        -e 's|^#define \(TT_CONFIG_OPTION_COLOR_LAYERS\)|/* #undef \1 */|' \
+        -e 's|^#define \(TT_CONFIG_OPTION_EMBEDDED_BITMAPS\)|/* #undef \1 */|' \
+        -e 's|^#define \(TT_CONFIG_OPTION_BDF\)|/* #undef \1 */|' \
+        -e 's|^#define \(FT_CONFIG_OPTION_MAC_FONTS\)|/* #undef \1 */|' \
+        "$src/include/freetype/config/ftoption.h"
       build "$src" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
         -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_ZLIB=ON
       ;;
