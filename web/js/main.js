@@ -140,6 +140,10 @@ async function start() {
     showGame() {
       loading.style.display = "none";
       canvas.style.visibility = "visible";
+      // The rest while the player looks at the title, so that it takes nothing from its start;
+      // a file the program waits for before then is fetched at once.
+      later.start();
+      later.all.then(() => otherTitle.start());
     },
     // The browser's storage refused the counters: they last for this visit (the program says
     // why on the console).
@@ -164,8 +168,6 @@ async function start() {
     },
     onRuntimeInitialized() {
       filesIn();  // the program's script and code, and the first package
-      later.start();
-      later.all.then(() => otherTitle.start());
       const rtWeb = window.Module.rtWeb;
       rtWeb.turn.set(turn.away);
       rtWeb.page.fullscreen = drive === null && query.get("fullscreen") !== "0";
