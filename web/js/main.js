@@ -35,13 +35,22 @@ function registerWorker(pageHasItsFiles) {
     .catch(() => false);
 }
 
-// NOTE: the downloads and the program begin once the loading card is on the screen: begun with
-// the page they would hold up nothing of it, yet a page's measures then count them as the card's.
-// (A page in a hidden tab paints nothing; the timer starts it there.)
+// NOTE: the downloads and the program begin once the loading card is on the screen (its first
+// paint reported, not merely drawn): begun with the page they would hold up nothing of it, yet a
+// page's measures then count them as the card's. (A page in a hidden tab paints nothing; the
+// timer starts it there.)
 function painted() {
   return new Promise((resolve) => {
-    requestAnimationFrame(() => setTimeout(resolve, 0));
     setTimeout(resolve, 250);
+    try {
+      new PerformanceObserver((list, observer) => {
+        if (!list.getEntriesByName("first-contentful-paint").length) return;
+        observer.disconnect();
+        resolve();
+      }).observe({ type: "paint", buffered: true });
+    } catch (e) {
+      requestAnimationFrame(() => requestAnimationFrame(resolve));
+    }
   });
 }
 
