@@ -24,6 +24,11 @@ case "$pkg" in
   libsdl2-ttf) v=2.20.1 ;; libsdl2-mixer) v=2.6.2 ;; *) exit 1 ;;
 esac
 mkdir -p "$pkg-$v+dfsg"
+# FreeType's recipe rewrites its module list and options.
+if [ "$pkg" = freetype ]; then
+  mkdir -p "$pkg-$v+dfsg/include/freetype/config"
+  echo "#define TT_CONFIG_OPTION_BDF" > "$pkg-$v+dfsg/include/freetype/config/ftoption.h"
+fi
 """,
     # Configure remembers the install prefix, build takes a while, install writes the library.
     "cmake": """case "$1" in
