@@ -23,6 +23,9 @@ class Backend {
   virtual void render(Engine& engine) = 0;  // draws engine.root() and shows it
   virtual bool writeScreenshot(Engine& engine, const std::filesystem::path& png) = 0;
   virtual double nowMs() = 0;  // monotonic wall clock
+  // How early a wait for a frame may end: a frame due within this much counts as on time (and
+  // keeps its place in the frame rate). A millisecond, for waits rounded to whole ones.
+  virtual double earlyWakeMs() const { return 1; }
   virtual const Viewport& viewport() const = 0;
   virtual TextMetrics& textMetrics() = 0;
   virtual const AssetPaths& assets() const = 0;

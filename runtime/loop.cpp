@@ -8,10 +8,6 @@
 namespace rt {
 namespace {
 
-// A wake-up this close to the frame counts as on time, so a backend that rounds its timeout
-// to whole milliseconds does not spin for the last fraction of one.
-constexpr double kFrameSlackMs = 1;
-
 double earliest(double timeout, double candidate) {
   candidate = std::max(0.0, candidate);
   return timeout < 0 ? candidate : std::min(timeout, candidate);
@@ -41,10 +37,12 @@ void runLoop(Engine& engine, Backend& backend) {
     const double now = backend.nowMs() - start;
     engine.advance(now);
     // Input may mark the picture dirty many times a frame: draw it at most once per frame.
-    if (engine.dirty() && now >= lastFrame + kFrameMs - kFrameSlackMs) {
+    // NOTE: a frame drawn a little early counts at its due time, so the next one is due a whole
+    // frame after that and the rate stays on the display's refreshes.
+    if (engine.dirty() && now >= lastFrame + kFrameMs - backend.earlyWakeMs()) {
       backend.render(engine);
       engine.clearDirty();
-      lastFrame = now;
+      lastFrame = std::max(now, lastFrame + kFrameMs);
     }
     double timeout = -1;
     if (engine.animating() || engine.dirty())

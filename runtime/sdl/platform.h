@@ -90,6 +90,7 @@ class Platform final : public Backend {
   void render(Engine& engine) override;
   bool writeScreenshot(Engine& engine, const std::filesystem::path& png) override;
   double nowMs() override;
+  double earlyWakeMs() const override;
   const Viewport& viewport() const override;
   TextMetrics& textMetrics() override;
   const AssetPaths& assets() const override;

@@ -128,6 +128,10 @@ std::unique_ptr<Platform::Mirror> Platform::mirror(Engine&, KeyFocus&) {
   return nullptr;
 }
 
+double Platform::earlyWakeMs() const {
+  return Backend::earlyWakeMs();
+}
+
 bool Platform::pumpEvents(Engine& engine, double timeoutMs) {
   // A screen drawn and still for a moment (no player taps sooner): the time to open the sound
   // device and to make ready what a coming screen will show. Sooner, it would only compete with

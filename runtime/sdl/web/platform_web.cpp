@@ -25,6 +25,10 @@ Uint32 Platform::State::windowFlags(const PlatformOptions&) {
 }
 
 Owned<SDL_Renderer> Platform::State::makeRenderer(SDL_Window* window, const PlatformOptions&) {
+  // NOTE: SDL would otherwise suspend the program after every present to let the page run
+  // (an unwind and a timer per frame), which puts each frame a vsync or more late; the program's
+  // own wait for the next frame already lets the page run.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
   // WebGL: the browser's own drawing is far faster than copying software frames to the page.
   return Owned<SDL_Renderer>{
       SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE)};
@@ -65,6 +69,11 @@ Platform::~Platform() {
     web::setDisplayTree({});
     web::setHitProbe({});
   }
+}
+
+// Half a refresh of a 60 Hz display: a wait for a frame ends on the refresh nearest its time.
+double Platform::earlyWakeMs() const {
+  return 1000.0 / 120;
 }
 
 void Platform::letPageRun() {
