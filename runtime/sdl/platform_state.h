@@ -71,6 +71,7 @@ struct Platform::State {
   // last finger event came.
   Engine* engine = nullptr;
   std::optional<Uint32> lastFinger;
+  bool shadersReady = false;  // every kind of drawing done once, off screen
   bool makeReadyAhead(Engine& engine);
 
   // The steps of Platform::open; each false with `error` set when it cannot go on.

@@ -93,6 +93,40 @@ constexpr double kAheadMs = 12;
 
 }  // namespace
 
+namespace {
+
+// WebGL compiles a shader program the first time a kind of drawing is asked for, and the frame
+// waits for it (some 15 ms on a slow phone). Each kind the game draws (a filled shape, and
+// pictures in each of the pixel formats it makes) is drawn once into a tiny texture off screen.
+void readyShaders(SDL_Renderer* renderer) {
+  SDL_Texture* const target = SDL_GetRenderTarget(renderer);
+  const Owned<SDL_Texture> scratch{
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1)};
+  if (!scratch || SDL_SetRenderTarget(renderer, scratch.get()) != 0) return;
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  SDL_GetRenderDrawBlendMode(renderer, &blend);
+  Uint8 r = 0, g = 0, b = 0, a = 0;
+  SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+  const SDL_Rect one{0, 0, 1, 1};
+  SDL_RenderFillRect(renderer, &one);
+  for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888,
+                              SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGR888}) {
+    const Owned<SDL_Texture> picture{
+        SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, 1, 1)};
+    if (!picture) continue;
+    SDL_SetTextureBlendMode(picture.get(), SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer, picture.get(), nullptr, &one);
+    SDL_RenderFlush(renderer);
+  }
+  SDL_SetRenderTarget(renderer, target);
+  SDL_SetRenderDrawBlendMode(renderer, blend);
+  SDL_SetRenderDrawColor(renderer, r, g, b, a);
+}
+
+}  // namespace
+
 // While the picture stands still, the coming screen is made ready a step at a time (its
 // pictures loaded into textures, its texts rasterised), so that its first frame waits on none
 // of it. True while some is left.
@@ -105,6 +139,10 @@ bool Platform::State::makeReadyAhead(Engine& engine) {
     return false;
   }
   audio->decodeArrived();
+  if (!shadersReady) {
+    shadersReady = true;
+    readyShaders(renderer.get());
+  }
   if (!rehearsal->pending()) return false;
   const double until = nowMs() + kAheadMs;
   while (nowMs() < until) {
