@@ -91,10 +91,6 @@ namespace {
 // page is let run again (a frame's worth at most, so the page stays responsive).
 constexpr double kAheadMs = 12;
 
-}  // namespace
-
-namespace {
-
 // WebGL compiles a shader program the first time a kind of drawing is asked for, and the frame
 // waits for it (some 15 ms on a slow phone). Each kind the game draws (a filled shape, and
 // pictures in each of the pixel formats it makes) is drawn once into a tiny texture off screen.
